@@ -54,6 +54,7 @@
 
 #include <cstring>
 #include <memory>
+#include <utility>
 
 #include <dlfcn.h>
 #include <sys/socket.h>
@@ -192,27 +193,35 @@ static int showInViewer(QApplication &app, const std::shared_ptr<ZuvoMime::Messa
 }
 
 // The host's logging rules, which the user's QT_LOGGING_RULES overrides: no debug output, none of
-// the engine's start-up report, and not the libraries' notes that no header-style plug-in and no
-// charset were given, which every run without plug-ins and every send without a charset meets.
+// the engine's start-up report, and not the store's own account of an import, which the host
+// prints in its words.
 static const char hostLoggingRules[] = "*.debug=false\n"
                                        "qt.webenginecontext.info=false\n"
-                                       "org.zuvo.vexa.vistrel.critical=false\n"
-                                       "org.zuvo.vexa.scrivel.warning=false\n"
                                        "org.zuvo.olvenda.info=false";
 
-// What Qt itself says in its default category on every run of the host's offscreen modes (the
-// engine without a GPU, the offscreen platform) and where the user turned the engine's sandbox
-// off, which no rule can tell from Qt's other messages there.
+// The notes every run of a mode meets, which say nothing about the run: the libraries' that no
+// header-style plug-in is installed (none ships) and that a draft gave no charset; Qt's own of
+// its offscreen platform, of the engine without a GPU, and of the sandbox the user turned off.
+// A rule would silence every other message of their category too; the user's QT_LOGGING_RULES
+// shows them again.
 static QtMessageHandler qtHandler = nullptr;
 static void leaveOutKnownNotes(
     QtMsgType type, const QMessageLogContext &context, const QString &text)
 {
-    static const QStringList notes = { QStringLiteral("Sandboxing disabled by user."),
-        QStringLiteral("No suitable graphics backend found"),
-        QStringLiteral("This plugin does not support propagateSizeHints()") };
-    if ((type == QtInfoMsg || type == QtWarningMsg) && qstrcmp(context.category, "default") == 0
-        && notes.contains(text.trimmed())) {
-        return;
+    static const std::pair<const char *, const char *> notes[] = {
+        { "org.zuvo.vexa.vistrel", "No Header Style plugin found !" },
+        { "org.zuvo.vexa.scrivel", "No charset specified. Using UTF-8." },
+        { "default", "Sandboxing disabled by user." },
+        { "default", "No suitable graphics backend found" },
+        { "default", "This plugin does not support propagateSizeHints()" },
+    };
+    if (type != QtFatalMsg) {
+        const QString trimmed = text.trimmed();
+        for (const auto &[category, note] : notes) {
+            if (qstrcmp(context.category, category) == 0 && trimmed == QLatin1String(note)) {
+                return;
+            }
+        }
     }
     qtHandler(type, context, text);
 }
