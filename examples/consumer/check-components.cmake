@@ -90,7 +90,9 @@ endforeach()
 write_if_changed(${project}/CMakeLists.txt "${top}")
 
 # Compiled in C++17, the compiler's default: the targets must bring the C++20 of their headers. No
-# build type: the headers are compiled, not optimized.
+# build type: the headers are compiled, not optimized. The flags are the linker's only: whether a
+# header compiles does not hang on a sanitizer, and without them the compiler cache serves the
+# headers of a sanitized build from those of a plain one.
 find_program(CCACHE ccache)
 set(launcher "")
 if(CCACHE)
@@ -98,8 +100,7 @@ if(CCACHE)
 endif()
 run(${CMAKE_COMMAND} -S ${project} -B ${build} -G ${GENERATOR}
     -DCMAKE_PREFIX_PATH=${prefix} -DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF -DCMAKE_BUILD_TYPE=
-    -DCMAKE_CXX_STANDARD=17 ${launcher} "-DCMAKE_CXX_FLAGS=${FLAGS}"
-    "-DCMAKE_EXE_LINKER_FLAGS=${FLAGS}")
+    -DCMAKE_CXX_STANDARD=17 ${launcher} "-DCMAKE_EXE_LINKER_FLAGS=${FLAGS}")
 set(keep_going "")
 if(GENERATOR MATCHES "Ninja")
     set(keep_going -- -k 0)
