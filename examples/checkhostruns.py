@@ -15,6 +15,7 @@ run prints only what was asked for unless the user's QT_LOGGING_RULES ask for mo
 Usage: checkhostruns.py HOST DATA_DIR WORKDIR SMTP_SERVER"""
 
 import os
+import re
 import select
 import shutil
 import signal
@@ -484,6 +485,13 @@ def check_home_untouched():
             fail("%r left in the temporary folder: %r" % (arguments, left))
 
 
+def told(err):
+    """What the run printed on stderr, without the lines of a sanitizer's runtime (a sanitized
+    build's own, not the program's)."""
+    return "\n".join(line for line in err.splitlines()
+                     if line.strip() and not re.match(r"==\d+==", line))
+
+
 def check_quiet():
     """A run that does what was asked prints only that; the user's QT_LOGGING_RULES still rule."""
     root, env = fresh("quiet")
@@ -499,7 +507,7 @@ def check_quiet():
     ]
     for arguments in runs:
         code, out, err, _ = run(arguments, env)
-        if code != 0 or err.strip():
+        if code != 0 or told(err):
             fail("%r gave status %d and printed on stderr:\n%s" % (arguments, code, err))
     # A send the server takes.
     mail = os.path.join(root, "mail")
@@ -512,7 +520,7 @@ def check_quiet():
             fail("the SMTP server did not come up")
         url = "smtp://127.0.0.1:%d" % int(line.split()[1])
         code, out, err, _ = run(["--send", os.path.join(DATA, "draft.eml"), "--smtp", url], env)
-        if code != 0 or err.strip() or not os.path.exists(os.path.join(mail, "1.json")):
+        if code != 0 or told(err) or not os.path.exists(os.path.join(mail, "1.json")):
             fail("a send that was taken gave status %d and printed on stderr:\n%s" % (code, err))
     finally:
         server.stdin.close()
