@@ -103,17 +103,20 @@ function(zuvo_install_library target sources export_header)
             file(RELATIVE_PATH rel ${root} ${header})
             get_filename_component(reldir ${rel} DIRECTORY)
             install(FILES ${header} DESTINATION ${ZUVO_INSTALL_INCLUDEDIR}/${reldir})
+            set_property(GLOBAL APPEND PROPERTY ZUVO_HEADERS_${target} ${rel})
         endif()
     endforeach()
     get_filename_component(exportdir ${export_header} DIRECTORY)
     install(FILES ${CMAKE_BINARY_DIR}/exports/${export_header} DESTINATION ${ZUVO_INSTALL_INCLUDEDIR}/${exportdir})
+    set_property(GLOBAL APPEND PROPERTY ZUVO_HEADERS_${target} ${export_header})
     set_property(GLOBAL APPEND PROPERTY ZUVO_INSTALLED_LIBRARIES ${target})
 endfunction()
 
 # What an application linking <target> must find besides our own libraries: the Qt modules and
-# other packages in the target's public links and in those of the libraries it links publicly.
-# Private links of a shared library are its own business and need nothing at the application's
-# configure time.
+# other packages in the target's public links and in those of every library of ours it links.
+# A private link to Qt or another package is the shared library's own business; but CMake follows
+# the libraries of ours it links privately too (it names them to the linker for the libraries they
+# need), and reads their public links, which must then be found.
 function(zuvo_package_needs target qt_out packages_out)
     get_property(known GLOBAL PROPERTY ZUVO_NEEDS_${target}_KNOWN)
     if(known)
@@ -142,6 +145,17 @@ function(zuvo_package_needs target qt_out packages_out)
         else()
             message(FATAL_ERROR "${target} links ${item} publicly; teach zuvo_package_needs (and "
                 "cmake/ZuvoMailConfig.cmake.in) how an application finds it")
+        endif()
+    endforeach()
+    get_target_property(private_links ${target} LINK_LIBRARIES)
+    foreach(item IN LISTS private_links)
+        if(TARGET ${item} AND NOT item IN_LIST links)
+            get_target_property(installed ${item} ZUVO_INSTALLED)
+            if(installed)
+                zuvo_package_needs(${item} item_qt item_packages)
+                list(APPEND qt ${item_qt})
+                list(APPEND packages ${item_packages})
+            endif()
         endif()
     endforeach()
     list(REMOVE_DUPLICATES qt)
@@ -174,6 +188,15 @@ function(zuvo_install_package)
         VERSION ${PROJECT_VERSION} COMPATIBILITY SameMinorVersion)
     install(FILES ${CMAKE_BINARY_DIR}/ZuvoMailConfig.cmake ${CMAKE_BINARY_DIR}/ZuvoMailConfigVersion.cmake
         DESTINATION ${ZUVO_INSTALL_CMAKEDIR})
+    # For the tests of the package (not installed): each component's installed headers, below
+    # include/ZuvoMail/.
+    set(listing "set(ZuvoMail_COMPONENTS ${libraries})\n")
+    foreach(library ${libraries})
+        get_property(headers GLOBAL PROPERTY ZUVO_HEADERS_${library})
+        list(JOIN headers "\n    " headers)
+        string(APPEND listing "set(ZuvoMail_HEADERS_${library}\n    ${headers})\n")
+    endforeach()
+    file(WRITE ${CMAKE_BINARY_DIR}/ZuvoMailHeaders.cmake "${listing}")
     foreach(folder ${ARGN})
         install(DIRECTORY DESTINATION ${ZUVO_INSTALL_PLUGINDIR}/${folder})
     endforeach()
@@ -266,6 +289,7 @@ function(zuvo_add_settings target)
         get_target_property(installed ${target} ZUVO_INSTALLED)
         if(installed)
             install(FILES ${outdir}/${name}.h DESTINATION ${ZUVO_INSTALL_INCLUDEDIR}/${incdir})
+            set_property(GLOBAL APPEND PROPERTY ZUVO_HEADERS_${target} ${incdir}/${name}.h)
         endif()
         target_include_directories(${target} PUBLIC
             $<BUILD_INTERFACE:${CMAKE_BINARY_DIR}/generated>

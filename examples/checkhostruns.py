@@ -6,9 +6,16 @@ leaves behind: no file in HOME, nothing in the temporary folder after the run, a
 SIGTERM too (the folder window on a throw-away X display where Xvfb is installed), and a second
 mbox that opens where a fresh run of it opens.
 
-Usage: checkhostruns.py HOST DATA_DIR WORKDIR"""
+It also checks what the runs leave in HOME, listed before and after (only what the user had),
+outputs that are the input refused before anything is read or written, outputs and picture
+formats checked before the work starts, windows asked for where the display cannot be opened
+(offscreen, a stale DISPLAY), a Maildir whose mail is only in sub-folders, and that a successful
+run prints only what was asked for unless the user's QT_LOGGING_RULES ask for more.
+
+Usage: checkhostruns.py HOST DATA_DIR WORKDIR SMTP_SERVER"""
 
 import os
+import re
 import select
 import shutil
 import signal
@@ -17,7 +24,7 @@ import subprocess
 import sys
 import time
 
-HOST = DATA = WORK = None
+HOST = DATA = WORK = SMTP_SERVER = None
 
 
 def fail(text):
@@ -283,24 +290,268 @@ def check_signal(sig, display):
             host.kill()
     if code != 128 + sig:
         fail("after signal %d the host ended with %d" % (sig, code))
+    if not display:
+        # Drawn offscreen because the user asked for it: said at the start, not left unsaid.
+        with open(errors.name, "rb") as f:
+            told = f.read().decode(errors="replace")
+        if "The window runs unseen until Ctrl-C" not in told.split("\n", 1)[0]:
+            fail("the offscreen window was not told of first:\n%s" % told)
     left = files_below(env["TMPDIR"])
     if left:
         fail("signal %d left the store behind: %r" % (sig, left))
 
 
+def listing(folder):
+    """Every file and folder below folder, with the bytes of each file."""
+    found = {}
+    for name in files_below(folder):
+        path = os.path.join(folder, name)
+        found[name] = None if name.endswith("/") else open(path, "rb").read()
+    return found
+
+
+def users_home(root):
+    """A HOME with the user's own settings in it (which the runs may read, not change)."""
+    home = os.path.join(root, "home")
+    os.makedirs(os.path.join(home, ".config"))
+    with open(os.path.join(home, ".config", "mailviewerrc"), "w") as f:
+        f.write("[Reader]\nheaderStyle=fancy\n")
+    os.makedirs(os.path.join(home, "Mail"))
+    return home
+
+
+def check_output_is_input():
+    """An output that is the file read, by any path or link: refused with 2, the file intact."""
+    root, env = fresh("same-file")
+    env["QT_QPA_PLATFORM"] = "offscreen"
+    with open(os.path.join(DATA, "sample.eml"), "rb") as f:
+        original = f.read()
+    message = os.path.join(root, "in.eml")
+    link = os.path.join(root, "link.eml")
+    hard = os.path.join(root, "hard.eml")
+    mbox = os.path.join(root, "m.mbox")
+    shutil.copy(os.path.join(DATA, "sample.mbox"), mbox)
+    with open(mbox, "rb") as f:
+        mbox_bytes = f.read()
+    cases = [
+        (["--reply", message, message], message),
+        (["--html", message, message], message),
+        (["--reply", message, os.path.join(root, ".", "in.eml")], message),
+        (["--html", link, message], message),
+        (["--reply", message, hard], message),
+        (["--screenshot", message, message], message),
+        (["--mbox", mbox, "--screenshot", mbox], mbox),
+    ]
+    for arguments, kept in cases:
+        for path in (message, link, hard):
+            if os.path.lexists(path):
+                os.remove(path)
+        with open(message, "wb") as f:
+            f.write(original)
+        os.symlink(message, link)
+        os.link(message, hard)
+        code, out, err, took = run(arguments, env)
+        if code != 2 or "that is the file" not in err or out:
+            fail("%r gave status %d:\n%s%s" % (arguments, code, out, err))
+        with open(message, "rb") as f:
+            if f.read() != original:
+                fail("%r changed the message it reads" % arguments)
+        with open(mbox, "rb") as f:
+            if f.read() != mbox_bytes:
+                fail("%r changed the mbox it reads" % arguments)
+
+
+def check_checked_first():
+    """Outputs and picture formats are refused before any work: no part tree, no import."""
+    root, env = fresh("checked-first")
+    env["QT_QPA_PLATFORM"] = "offscreen"
+    message = os.path.join(DATA, "sample.eml")
+    mbox = os.path.join(DATA, "sample.mbox")
+    cases = [
+        (["--html", root, message], "--html %s: that is a folder" % root),
+        (["--html", os.path.join(root, "none", "p.html"), message], "does not exist"),
+        (["--screenshot", os.path.join(root, "s.xyz"), message], "the picture format \"xyz\" is not known"),
+        (["--mbox", mbox, "--screenshot", os.path.join(root, "s.xyz")], "the picture format"),
+        (["--reply", message, root], "--reply %s %s: that is a folder" % (message, root)),
+    ]
+    for arguments, expected in cases:
+        code, out, err, took = run(arguments, env)
+        if code != 2 or expected not in err or out:
+            fail("%r gave status %d without %r:\n%s%s" % (arguments, code, expected, out, err))
+    if files_below(root) != sorted(["home/", "tmp/", "run/"]):
+        fail("refused runs left files: %r" % files_below(root))
+
+
+def check_display_roads():
+    """--view where no window can be seen says so at once and ends with 1, never Qt's abort."""
+    root, env = fresh("display-roads")
+    message = os.path.join(DATA, "sample.eml")
+    # A display number no server has: a DISPLAY left over from a session that ended.
+    stale = next(":%d" % n for n in range(900, 999)
+                 if not os.path.exists("/tmp/.X11-unix/X%d" % n))
+    roads = [
+        ({"QT_QPA_PLATFORM": "offscreen"}, ["--view", message], "QT_QPA_PLATFORM is \"offscreen\""),
+        ({"DISPLAY": stale}, ["--view", message], "the X display \"%s\" (DISPLAY) cannot be opened" % stale),
+        ({"DISPLAY": stale, "QT_QPA_PLATFORM": "xcb"}, ["--view", message], "cannot be opened"),
+        ({"WAYLAND_DISPLAY": "wayland-zuvo-none"}, ["--view", message], "no Wayland compositor"),
+        ({"DISPLAY": stale}, ["--mbox", os.path.join(DATA, "sample.mbox")], "cannot be opened"),
+    ]
+    for extra, arguments, expected in roads:
+        road_env = dict(env)
+        road_env.pop("QT_QPA_PLATFORM", None)
+        road_env.update(extra)
+        code, out, err, took = run(arguments, road_env, timeout=60)
+        if code != 1 or "needs a display it can open" not in err or expected not in err or out:
+            fail("%r with %r gave status %d:\n%s%s" % (arguments, extra, code, out, err))
+        if took > 10:
+            fail("%r with %r took %.1f s to say it needs a display" % (arguments, extra, took))
+
+
+def maildir(path, messages):
+    for sub in ("cur", "new", "tmp"):
+        os.makedirs(os.path.join(path, sub), exist_ok=True)
+    for number, text in enumerate(messages):
+        with open(os.path.join(path, "cur", "%d.host:2,S" % number), "wb") as f:
+            f.write(text)
+
+
+def sample_messages():
+    with open(os.path.join(DATA, "sample.mbox"), "rb") as f:
+        whole = f.read()
+    parts = whole.split(b"\nFrom ")
+    messages = [parts[0]] + [b"From " + p for p in parts[1:]]
+    return [m.split(b"\n", 1)[1] for m in messages]
+
+
+def subject_of(message):
+    for line in message.split(b"\n"):
+        if line.lower().startswith(b"subject:"):
+            return line.split(b":", 1)[1].strip().decode()
+    return None
+
+
+def check_maildir_subfolders():
+    """A Maildir whose mail is only in sub-folders shows the first folder holding mail, soon."""
+    root, env = fresh("subfolders")
+    env["QT_QPA_PLATFORM"] = "offscreen"
+    messages = sample_messages()
+    plain = os.path.join(root, "Mail")
+    # ~/Mail/inbox and ~/Mail/sent: folders of their own below one that is no Maildir.
+    maildir(os.path.join(plain, "inbox"), messages[:3])
+    maildir(os.path.join(plain, "sent"), messages[3:5])
+    # Maildir++: an empty inbox with its mail in .Sent beside it.
+    plus = os.path.join(root, "Maildir")
+    maildir(plus, [])
+    maildir(os.path.join(plus, ".Sent"), messages[5:7])
+    for source, shown_from, folders in ((plain, messages[:3], ("inbox (3)", "sent (2)")),
+                                        (plus, messages[5:7], ("Sent (2)",))):
+        picture = os.path.join(root, "shot.png")
+        code, out, err, took = run(["--maildir", source, "--screenshot", picture], env, timeout=80)
+        if code != 0 or not os.path.exists(picture) or "in time" in err:
+            fail("--maildir %s gave status %d after %.0f s:\n%s%s" % (source, code, took, out, err))
+        if shown_message(out) not in [subject_of(m) for m in shown_from]:
+            fail("--maildir %s showed %r:\n%s" % (source, shown_message(out), out))
+        for folder in folders:
+            if folder not in out:
+                fail("--maildir %s did not list %r:\n%s" % (source, folder, out))
+        os.remove(picture)
+
+
+def check_home_untouched():
+    """Every mode, HOME listed before and after: what the user had, unchanged, and nothing new;
+    nothing left in the temporary folder."""
+    root, env = fresh("home-listed")
+    env["QT_QPA_PLATFORM"] = "offscreen"
+    home = users_home(root)
+    before = listing(home)
+    message = os.path.join(DATA, "sample.eml")
+    runs = [
+        [message],
+        ["--html", os.path.join(root, "page.html"), message],
+        ["--screenshot", os.path.join(root, "page.png"), message],
+        ["--reply", message, os.path.join(root, "reply.eml")],
+        ["--mbox", os.path.join(DATA, "sample.mbox"), "--screenshot", os.path.join(root, "f.png")],
+    ]
+    for arguments in runs:
+        code, out, err, _ = run(arguments, env)
+        if code != 0:
+            fail("%r gave status %d:\n%s%s" % (arguments, code, out, err))
+        after = listing(home)
+        if after != before:
+            changed = sorted(set(after.items()) ^ set(before.items()), key=lambda item: item[0])
+            fail("%r changed HOME: %r" % (arguments, [name for name, _ in changed]))
+        left = files_below(env["TMPDIR"])
+        if left:
+            fail("%r left in the temporary folder: %r" % (arguments, left))
+
+
+def told(err):
+    """What the run printed on stderr, without the lines of a sanitizer's runtime (a sanitized
+    build's own, not the program's)."""
+    return "\n".join(line for line in err.splitlines()
+                     if line.strip() and not re.match(r"==\d+==", line))
+
+
+def check_quiet():
+    """A run that does what was asked prints only that; the user's QT_LOGGING_RULES still rule."""
+    root, env = fresh("quiet")
+    env["QT_QPA_PLATFORM"] = "offscreen"
+    env.pop("QT_LOGGING_RULES", None)
+    message = os.path.join(DATA, "sample.eml")
+    runs = [
+        [message],
+        ["--html", os.path.join(root, "page.html"), message],
+        ["--screenshot", os.path.join(root, "page.png"), message],
+        ["--mbox", os.path.join(DATA, "sample.mbox"), "--screenshot", os.path.join(root, "f.png")],
+        ["--reply", message, os.path.join(root, "reply.eml")],
+    ]
+    for arguments in runs:
+        code, out, err, _ = run(arguments, env)
+        if code != 0 or told(err):
+            fail("%r gave status %d and printed on stderr:\n%s" % (arguments, code, err))
+    # A send the server takes.
+    mail = os.path.join(root, "mail")
+    os.makedirs(mail)
+    server = subprocess.Popen(["/usr/bin/python3", SMTP_SERVER, "--dir", mail],
+                              stdin=subprocess.PIPE, stdout=subprocess.PIPE)
+    try:
+        line = server.stdout.readline().decode()
+        if not line.startswith("PORT "):
+            fail("the SMTP server did not come up")
+        url = "smtp://127.0.0.1:%d" % int(line.split()[1])
+        code, out, err, _ = run(["--send", os.path.join(DATA, "draft.eml"), "--smtp", url], env)
+        if code != 0 or told(err) or not os.path.exists(os.path.join(mail, "1.json")):
+            fail("a send that was taken gave status %d and printed on stderr:\n%s" % (code, err))
+    finally:
+        server.stdin.close()
+        server.wait(timeout=10)
+    # The user's own rules decide over the host's.
+    env["QT_LOGGING_RULES"] = "qt.webenginecontext.info=true"
+    code, out, err, _ = run(["--screenshot", os.path.join(root, "page.png"), message], env)
+    if code != 0 or "qt.webenginecontext" not in err:
+        fail("the user's QT_LOGGING_RULES were not followed (status %d):\n%s" % (code, err))
+
+
 def main():
-    global HOST, DATA, WORK
-    HOST, DATA, WORK = sys.argv[1:4]
+    global HOST, DATA, WORK, SMTP_SERVER
+    HOST, DATA, WORK, SMTP_SERVER = sys.argv[1:5]
     shutil.rmtree(WORK, ignore_errors=True)
     os.makedirs(WORK)
     check_refused()
+    check_output_is_input()
+    check_checked_first()
     check_no_display()
+    check_display_roads()
     check_not_a_message()
     check_unwritable_picture()
     check_empty_folders()
+    check_maildir_subfolders()
     check_private_home()
+    check_home_untouched()
+    check_quiet()
     check_signals()
-    print("refused, no display, no message, empty folders, private HOME, signals: as expected")
+    print("refused, same file, checked first, no display, display roads, no message, empty "
+          "folders, sub-folders, private HOME, HOME listed, quiet, signals: as expected")
 
 
 if __name__ == "__main__":

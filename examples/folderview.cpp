@@ -1,4 +1,5 @@
 #include "folderview.h"
+#include "hostoptions.h"
 
 #include "rostrel/model/model.h"
 #include "rostrel/pane/pane.h"
@@ -8,6 +9,7 @@
 #include "vistrel/viewer/viewer.h"
 
 #include <olvenda/collectionfetchjob.h>
+#include <olvenda/collectionfetchscope.h>
 #include <olvenda/entitytreemodel.h>
 #include <olvenda/itemfetchscope.h>
 #include <olvenda/mailimportjob.h>
@@ -18,6 +20,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QImageWriter>
 #include <QItemSelectionModel>
 #include <QPixmap>
@@ -43,7 +46,7 @@ Rostrel::Core::Widget *currentList(Rostrel::Pane *pane)
 }
 }
 
-void useTemporaryStore()
+void useTemporaryStore(TemporaryFolders folders)
 {
     static QTemporaryDir dir;
     // Everything the run keeps stays beside the store and goes with it: the list's and the
@@ -57,6 +60,9 @@ void useTemporaryStore()
         { "XDG_STATE_HOME", "/state" },
     };
     for (const auto &[variable, below] : places) {
+        if (folders == TemporaryFolders::KeepConfig && qstrcmp(variable, "XDG_CONFIG_HOME") == 0) {
+            continue;
+        }
         const QString path = dir.path() + QLatin1String(below);
         QDir().mkpath(path);
         qputenv(variable, QFile::encodeName(path));
@@ -105,13 +111,12 @@ int terminationSignal()
 
 QString savePicture(const QPixmap &picture, const QString &path)
 {
+    if (const QString problem = pictureFormatProblem(path); !problem.isEmpty()) {
+        return QStringLiteral("Cannot write %1: %2").arg(path, problem);
+    }
     QByteArray format = QFileInfo(path).suffix().toLower().toLatin1();
     if (format.isEmpty()) {
         format = "png";
-    }
-    if (!QImageWriter::supportedImageFormats().contains(format)) {
-        return QStringLiteral("Cannot write %1: the picture format \"%2\" is not known; use .png.")
-            .arg(path, QString::fromLatin1(format));
     }
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
@@ -233,7 +238,13 @@ int showFolder(QApplication &app, const QString &path, const QString &screenshot
                 }
                 loaded->stop();
                 loaded->deleteLater();
-                if (!currentList(pane)->view()->currentMessageItem(false)) {
+                if (currentList(pane)->view()->currentMessageItem(false)) {
+                    return;
+                }
+                // A folder of read mail keeps its groups closed, where no message is the first
+                // to select: open them for the one shown.
+                if (!pane->selectFirstMessageItem(Rostrel::Core::AnyMessage, true)) {
+                    pane->setAllGroupsExpanded(true);
                     pane->selectFirstMessageItem(Rostrel::Core::AnyMessage, true);
                 }
             });
@@ -278,20 +289,73 @@ int showFolder(QApplication &app, const QString &path, const QString &screenshot
                 return;
             }
         }
-        startShowTimeLimit();
+        // Every folder with its count: a Maildir may keep its mail in sub-folders only
+        // (~/Mail/inbox, ~/Mail/sent; Maildir++'s .Sent beside an empty inbox).
         auto *fetch = new Olvenda::CollectionFetchJob(
-            Olvenda::Collection::root(), Olvenda::CollectionFetchJob::FirstLevel);
-        QObject::connect(fetch, &Olvenda::Job::result, &app, [&, fetch, folderName](ZuvoJob *) {
-            const Olvenda::Collection::List found = fetch->collections();
-            for (const Olvenda::Collection &c : found) {
-                if (c.name() == folderName) {
-                    showCollection(c);
+            Olvenda::Collection::root(), Olvenda::CollectionFetchJob::Recursive);
+        fetch->fetchScope().setIncludeStatistics(true);
+        const bool hasMessages = import->importedCount() > 0;
+        QObject::connect(
+            fetch, &Olvenda::Job::result, &app, [&, fetch, folderName, hasMessages](ZuvoJob *) {
+                const Olvenda::Collection::List found = fetch->collections();
+                Olvenda::Collection top;
+                for (const Olvenda::Collection &c : found) {
+                    if (c.parentCollection().id() == Olvenda::Collection::root().id()
+                        && c.name() == folderName) {
+                        top = c;
+                        break;
+                    }
+                }
+                if (!top.isValid()) {
+                    err << "The imported folder is missing." << Qt::endl;
+                    app.exit(1);
                     return;
                 }
-            }
-            err << "The imported folder is missing." << Qt::endl;
-            app.exit(1);
-        });
+                // The folders below the imported one, in the store's order, named by their
+                // path below it.
+                QHash<Olvenda::Collection::Id, QString> below { { top.id(), QString() } };
+                QList<std::pair<Olvenda::Collection, QString>> subFolders;
+                for (const Olvenda::Collection &c : found) {
+                    const auto parent = below.constFind(c.parentCollection().id());
+                    if (c.id() == top.id() || parent == below.constEnd()) {
+                        continue;
+                    }
+                    const QString name
+                        = parent->isEmpty() ? c.name() : *parent + QLatin1Char('/') + c.name();
+                    below.insert(c.id(), name);
+                    subFolders.append({ c, name });
+                }
+                Olvenda::Collection shown = top;
+                if (!subFolders.isEmpty()) {
+                    QStringList listed;
+                    for (const auto &[c, name] : std::as_const(subFolders)) {
+                        listed << QStringLiteral("%1 (%2)").arg(name).arg(c.statistics().count());
+                    }
+                    out << "Folders below " << folderName << " (" << top.statistics().count()
+                        << "): " << listed.join(QLatin1String(", ")) << Qt::endl;
+                    if (top.statistics().count() == 0) {
+                        for (const auto &[c, name] : std::as_const(subFolders)) {
+                            if (c.statistics().count() > 0) {
+                                shown = c;
+                                out << "Showing " << folderName << '/' << name
+                                    << ", the first folder that holds mail." << Qt::endl;
+                                break;
+                            }
+                        }
+                    }
+                }
+                if (hasMessages && shown.statistics().count() == 0) {
+                    // No folder of the run would ever show a message.
+                    err << "No folder of " << path << " holds a message." << Qt::endl;
+                    if (!screenshotPath.isEmpty()) {
+                        app.exit(1);
+                        return;
+                    }
+                } else if (hasMessages) {
+                    startShowTimeLimit();
+                }
+                showCollection(shown);
+            });
     });
 
     window.show();

@@ -8,9 +8,18 @@ class QApplication;
 class QCoreApplication;
 class QPixmap;
 
-// Points the store at a fresh temporary directory; call before the application object exists.
-// The directory lives until the process ends and holds the run's settings, cache and state too.
-void useTemporaryStore();
+enum class TemporaryFolders
+{
+    // The store, settings, cache, data and state of the run.
+    Everything,
+    // All but the settings, which are the user's own (read, and written where the user changes
+    // them).
+    KeepConfig,
+};
+
+// Points the store and the XDG folders named at a fresh temporary directory; call before the
+// application object exists. The directory lives until the process ends.
+void useTemporaryStore(TemporaryFolders folders);
 
 // Makes Ctrl-C, SIGTERM and SIGHUP quit the application's loops, so that the process ends the
 // normal way and the temporary store is removed.

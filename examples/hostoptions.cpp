@@ -2,9 +2,14 @@
 
 #include <QCommandLineParser>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QImageWriter>
 
+#include <utility>
 #include <vector>
+
+#include <sys/stat.h>
 
 namespace
 {
@@ -278,18 +283,93 @@ HostOptions parseHostOptions(const QStringList &arguments)
     return result;
 }
 
+namespace
+{
+// Whether both paths name one file that exists, by whatever names or links.
+bool sameFile(const QString &a, const QString &b)
+{
+    struct stat first = {};
+    struct stat second = {};
+    return ::stat(QFile::encodeName(a).constData(), &first) == 0
+        && ::stat(QFile::encodeName(b).constData(), &second) == 0 && first.st_dev == second.st_dev
+        && first.st_ino == second.st_ino;
+}
+
+// Whether the path lies inside the folder (the folder's links resolved).
+bool insideFolder(const QString &path, const QString &folder)
+{
+    const QString resolvedFolder = QFileInfo(folder).canonicalFilePath();
+    const QString resolvedPath = QFileInfo(path).canonicalFilePath();
+    return !resolvedFolder.isEmpty() && !resolvedPath.isEmpty()
+        && resolvedPath.startsWith(resolvedFolder + QLatin1Char('/'));
+}
+}
+
+QString pictureFormatProblem(const QString &path)
+{
+    QByteArray format = QFileInfo(path).suffix().toLower().toLatin1();
+    if (format.isEmpty()) {
+        format = "png";
+    }
+    if (!QImageWriter::supportedImageFormats().contains(format)) {
+        return QStringLiteral("the picture format \"%1\" is not known; use .png.")
+            .arg(QString::fromLatin1(format));
+    }
+    return QString();
+}
+
 QString checkHostPaths(const HostOptions &options)
 {
+    // The files the run writes, each with the words that name it on the command line.
+    std::vector<std::pair<QString, QString>> outputs;
+    if (!options.html.isEmpty()) {
+        outputs.emplace_back(QStringLiteral("--html ") + options.html, options.html);
+    }
     if (!options.screenshot.isEmpty()) {
-        const QFileInfo target(options.screenshot);
+        outputs.emplace_back(
+            QStringLiteral("--screenshot ") + options.screenshot, options.screenshot);
+    }
+    if (options.mode == HostOptions::Mode::Reply) {
+        outputs.emplace_back(QStringLiteral("--reply %1 %2").arg(options.replyTo, options.replyOut),
+            options.replyOut);
+    }
+    // The files it reads, which no output may overwrite.
+    QStringList inputs;
+    for (const QString &input : { options.message, options.replyTo, options.draft }) {
+        if (!input.isEmpty()) {
+            inputs << input;
+        }
+    }
+    if (options.mode == HostOptions::Mode::Folder && !options.maildir) {
+        inputs << options.folder;
+    }
+    for (const auto &[named, path] : outputs) {
+        const QFileInfo target(path);
         if (target.isDir()) {
-            return QStringLiteral(
-                "--screenshot %1: that is a folder; give the picture's file name.")
-                .arg(options.screenshot);
+            return QStringLiteral("%1: that is a folder; give the file name to write to.")
+                .arg(named);
         }
         if (!target.dir().exists()) {
-            return QStringLiteral("--screenshot %1: the folder %2 does not exist.")
-                .arg(options.screenshot, target.dir().path());
+            return QStringLiteral("%1: the folder %2 does not exist.")
+                .arg(named, target.dir().path());
+        }
+        for (const QString &input : std::as_const(inputs)) {
+            if (sameFile(path, input)) {
+                return QStringLiteral("%1: that is the file %2 that is read; writing it would "
+                                      "destroy it. Give another file to write to.")
+                    .arg(named, input);
+            }
+        }
+        if (options.mode == HostOptions::Mode::Folder && options.maildir && target.exists()
+            && insideFolder(path, options.folder)) {
+            return QStringLiteral("%1: that file is in the Maildir folder %2 that is read; "
+                                  "writing it would destroy it. Give a file outside it.")
+                .arg(named, options.folder);
+        }
+    }
+    if (!options.screenshot.isEmpty()) {
+        if (const QString problem = pictureFormatProblem(options.screenshot); !problem.isEmpty()) {
+            return QStringLiteral("--screenshot %1: %2").arg(options.screenshot, problem);
         }
     }
     if (options.mode == HostOptions::Mode::Folder) {

@@ -44,6 +44,12 @@ HostOptions parseHostOptions(const QStringList &arguments);
 // The usage text: one line per mode, then the options.
 QString hostUsage();
 
-// What is wrong with the files and folders the options name, checked before any work starts (the
-// screenshot's folder, the kind of folder source); empty when nothing is.
+// What is wrong with the files and folders the options name, checked before any work starts: an
+// output that is a folder, in a folder that does not exist, or that is a file the run reads (by
+// any name or link); a picture format that cannot be written; the kind of folder source. Empty
+// when nothing is.
 QString checkHostPaths(const HostOptions &options);
+
+// Why a picture cannot be saved in the format the path's suffix names (PNG without one); empty
+// when it can.
+QString pictureFormatProblem(const QString &path);

@@ -46,12 +46,20 @@
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
+#include <QLoggingCategory>
 #include <QTextStream>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWebEnginePage>
 
+#include <cstring>
 #include <memory>
+#include <utility>
+
+#include <dlfcn.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 // One line per part: its class, where it stands in the message, and what the renderer would ask.
 static void printPartTree(QTextStream &out, const Arborel::MessagePart *part, int depth)
@@ -181,7 +189,144 @@ static int showInViewer(QApplication &app, const std::shared_ptr<ZuvoMime::Messa
         Medulo::DKIMManager::self()->checkDKim(message);
     }
     result = app.exec();
-    return result;
+    return terminationSignal() ? 128 + terminationSignal() : result;
+}
+
+// The host's logging rules, which the user's QT_LOGGING_RULES overrides: no debug output, none of
+// the engine's start-up report, and not the store's own account of an import, which the host
+// prints in its words.
+static const char hostLoggingRules[] = "*.debug=false\n"
+                                       "qt.webenginecontext.info=false\n"
+                                       "org.zuvo.olvenda.info=false";
+
+// The notes every run of a mode meets, which say nothing about the run: the libraries' that no
+// header-style plug-in is installed (none ships) and that a draft gave no charset; Qt's own of
+// its offscreen platform, of the engine without a GPU, and of the sandbox the user turned off.
+// A rule would silence every other message of their category too; the user's QT_LOGGING_RULES
+// shows them again.
+static QtMessageHandler qtHandler = nullptr;
+static void leaveOutKnownNotes(
+    QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    static const std::pair<const char *, const char *> notes[] = {
+        { "org.zuvo.vexa.vistrel", "No Header Style plugin found !" },
+        { "org.zuvo.vexa.scrivel", "No charset specified. Using UTF-8." },
+        { "default", "Sandboxing disabled by user." },
+        { "default", "No suitable graphics backend found" },
+        { "default", "This plugin does not support propagateSizeHints()" },
+    };
+    if (type != QtFatalMsg) {
+        const QString trimmed = text.trimmed();
+        for (const auto &[category, note] : notes) {
+            if (qstrcmp(context.category, category) == 0 && trimmed == QLatin1String(note)) {
+                return;
+            }
+        }
+    }
+    qtHandler(type, context, text);
+}
+
+// Whether an X server answers on DISPLAY: what Qt's X11 platform would do first, through the
+// client library it loads too, so that a display that is gone is told before Qt aborts.
+static QString xDisplayProblem(const QByteArray &display)
+{
+    void *xcb = ::dlopen("libxcb.so.1", RTLD_NOW | RTLD_LOCAL);
+    if (!xcb) {
+        return QStringLiteral("the X client library (libxcb.so.1) cannot be loaded.");
+    }
+    using Connect = void *(*)(const char *, int *);
+    using HasError = int (*)(void *);
+    using Disconnect = void (*)(void *);
+    const auto connect = reinterpret_cast<Connect>(::dlsym(xcb, "xcb_connect"));
+    const auto hasError = reinterpret_cast<HasError>(::dlsym(xcb, "xcb_connection_has_error"));
+    const auto disconnect = reinterpret_cast<Disconnect>(::dlsym(xcb, "xcb_disconnect"));
+    QString problem;
+    if (!connect || !hasError || !disconnect) {
+        problem = QStringLiteral("the X client library (libxcb.so.1) lacks its functions.");
+    } else {
+        void *connection = connect(display.constData(), nullptr);
+        if (hasError(connection)) {
+            problem = QStringLiteral("the X display \"%1\" (DISPLAY) cannot be opened.")
+                          .arg(QString::fromLocal8Bit(display));
+        }
+        disconnect(connection);
+    }
+    ::dlclose(xcb);
+    return problem;
+}
+
+// Whether a Wayland compositor listens on WAYLAND_DISPLAY.
+static QString waylandDisplayProblem(const QByteArray &display)
+{
+    QByteArray path = display;
+    if (!path.startsWith('/')) {
+        path = qgetenv("XDG_RUNTIME_DIR") + '/' + display;
+    }
+    sockaddr_un address = {};
+    address.sun_family = AF_UNIX;
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    bool reached = false;
+    if (fd >= 0 && path.size() < qsizetype(sizeof(address.sun_path))) {
+        std::memcpy(address.sun_path, path.constData(), path.size());
+        reached = ::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof(address)) == 0;
+    }
+    if (fd >= 0) {
+        ::close(fd);
+    }
+    return reached ? QString()
+                   : QStringLiteral("no Wayland compositor answers on \"%1\" (WAYLAND_DISPLAY).")
+                         .arg(QString::fromLocal8Bit(display));
+}
+
+// Why a window the user looks at cannot be opened here; empty when one can. `offscreen` tells
+// whether the reason is a platform the user chose that draws offscreen.
+static QString displayProblem(bool *offscreen)
+{
+    *offscreen = false;
+    const QByteArray x = qgetenv("DISPLAY");
+    const QByteArray wayland = qgetenv("WAYLAND_DISPLAY");
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if (!platform.isEmpty()) {
+        // Qt tries the platforms of the list in turn.
+        QString last;
+        for (const QByteArray &name : platform.split(';')) {
+            const QByteArray bare = name.split(':').constFirst().trimmed();
+            *offscreen = bare == "offscreen" || bare == "minimal" || bare == "minimalegl";
+            if (*offscreen) {
+                last = QStringLiteral("QT_QPA_PLATFORM is \"%1\", which draws no window on a "
+                                      "screen.")
+                           .arg(QString::fromLocal8Bit(platform));
+            } else if (bare == "xcb") {
+                last = x.isEmpty() ? QStringLiteral("DISPLAY is not set.") : xDisplayProblem(x);
+            } else if (bare.startsWith("wayland")) {
+                last = wayland.isEmpty() ? QStringLiteral("WAYLAND_DISPLAY is not set.")
+                                         : waylandDisplayProblem(wayland);
+            } else {
+                // A platform of its own kind (a frame buffer, VNC): Qt's to judge.
+                return QString();
+            }
+            if (last.isEmpty()) {
+                return QString();
+            }
+        }
+        return last;
+    }
+    if (x.isEmpty() && wayland.isEmpty()) {
+        return QStringLiteral("there is none (DISPLAY and WAYLAND_DISPLAY are not set).");
+    }
+    const QString xProblem = x.isEmpty() ? QString() : xDisplayProblem(x);
+    if (!x.isEmpty() && xProblem.isEmpty()) {
+        return QString();
+    }
+    const QString waylandProblem = wayland.isEmpty() ? QString() : waylandDisplayProblem(wayland);
+    if (!wayland.isEmpty() && waylandProblem.isEmpty()) {
+        // Qt would try the X display first where the session does not say Wayland.
+        if (!x.isEmpty()) {
+            qputenv("QT_QPA_PLATFORM", "wayland");
+        }
+        return QString();
+    }
+    return x.isEmpty() ? waylandProblem : xProblem;
 }
 
 int main(int argc, char *argv[])
@@ -192,7 +337,10 @@ int main(int argc, char *argv[])
     for (int i = 0; i < argc; ++i) {
         arguments << QString::fromLocal8Bit(argv[i]);
     }
-    const HostOptions options = parseHostOptions(arguments);
+    HostOptions options = parseHostOptions(arguments);
+    if (options.mode == HostOptions::Mode::Message && options.message.isEmpty()) {
+        options.message = QStringLiteral(ZUVO_EXAMPLE_MESSAGE);
+    }
     if (!options.error.isEmpty()) {
         QTextStream(stderr) << "zuvo-example-host: " << options.error << "\n\n" << hostUsage();
         return 2;
@@ -206,38 +354,50 @@ int main(int argc, char *argv[])
         return 2;
     }
     using Mode = HostOptions::Mode;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        if (!options.needsDisplay()) {
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        } else if (qEnvironmentVariableIsEmpty("DISPLAY")
-            && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
-            // Qt would abort on its own, after a while and in its own words.
-            QTextStream(stderr)
-                << "zuvo-example-host: "
-                << (options.mode == Mode::Folder ? (options.maildir ? "--maildir" : "--mbox")
-                                                 : "--view")
-                << " opens a window and needs a display, and there is none (DISPLAY and "
-                   "WAYLAND_DISPLAY are not set). --screenshot FILE saves a picture without one."
-                << Qt::endl;
+    if (options.needsDisplay()) {
+        // Qt would abort on its own, after a while and in its own words, or draw a window
+        // nobody sees.
+        bool offscreen = false;
+        const QString problem = displayProblem(&offscreen);
+        const char *option
+            = options.mode == Mode::Folder ? (options.maildir ? "--maildir" : "--mbox") : "--view";
+        if (!problem.isEmpty() && offscreen && options.mode == Mode::Folder) {
+            // The folder is imported and its window runs, drawn where no one sees it, until
+            // the run is stopped: say so rather than wait without a word.
+            QTextStream(stderr) << "zuvo-example-host: " << option << ": " << problem
+                                << " The window runs unseen until Ctrl-C; --screenshot FILE "
+                                   "saves a picture of it."
+                                << Qt::endl;
+        } else if (!problem.isEmpty()) {
+            QTextStream(stderr) << "zuvo-example-host: " << option
+                                << " opens a window and needs a display it can open: " << problem
+                                << " --screenshot FILE saves a picture without one." << Qt::endl;
             return 1;
         }
+    } else if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    // What the libraries log for every run (the engine's start-up, the plug-ins that do not
+    // ship) says nothing about the run; the user's own rules still decide.
+    // Rules given here rank below the user's QT_LOGGING_RULES and QT_LOGGING_CONF.
+    QLoggingCategory::setFilterRules(QLatin1String(hostLoggingRules));
+    if (!qEnvironmentVariableIsSet("QT_LOGGING_RULES")) {
+        qtHandler = qInstallMessageHandler(leaveOutKnownNotes);
     }
     const bool screenshot = !options.screenshot.isEmpty();
     if (options.view || screenshot || options.mode == Mode::Folder) {
         QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     }
     const bool temporaryStore = options.mode == Mode::Folder || options.mode == Mode::Send;
-    if (temporaryStore) {
-        useTemporaryStore();
-    }
+    // The other modes read the user's settings (the viewer's, the DKIM keys, the identities) and
+    // keep what they write for themselves (state, caches, data) beside their temporary files.
+    useTemporaryStore(temporaryStore ? TemporaryFolders::Everything : TemporaryFolders::KeepConfig);
     // The engine learns its URL schemes once, before the application object exists: without
     // "cid" the inline pictures of a message stay broken.
     Vistrel::MailWebEngineView::initializeCustomScheme();
     QApplication app(argc, argv);
-    if (temporaryStore) {
-        // Ctrl-C or a kill must not leave the store behind in the temporary folder.
-        quitOnTerminationSignal(app);
-    }
+    // Ctrl-C or a kill must not leave the temporary folders behind.
+    quitOnTerminationSignal(app);
     if (options.mode == Mode::Send) {
         const int status = sendDraft(options.draft, options.smtp);
         return terminationSignal() ? 128 + terminationSignal() : status;
@@ -250,8 +410,7 @@ int main(int argc, char *argv[])
         return composeReply(options.replyTo, options.replyOut);
     }
 
-    const QString path
-        = options.message.isEmpty() ? QStringLiteral(ZUVO_EXAMPLE_MESSAGE) : options.message;
+    const QString path = options.message;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         QTextStream(stderr) << "Cannot open " << path << ": " << file.errorString() << Qt::endl;

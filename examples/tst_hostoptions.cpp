@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <unistd.h>
+
 using Mode = HostOptions::Mode;
 Q_DECLARE_METATYPE(HostOptions::Mode)
 
@@ -186,6 +188,44 @@ void HostOptionsTest::paths_data()
     QTest::newRow("screenshot in a missing folder")
         << "--mbox @/m.mbox --screenshot @/none/s.png"
         << "--screenshot @/none/s.png: the folder @/none does not exist.";
+    QTest::newRow("html to a folder") << "--html @/Mail @/a.eml"
+                                      << "--html @/Mail: that is a folder";
+    QTest::newRow("html in a missing folder")
+        << "--html @/none/p.html @/a.eml"
+        << "--html @/none/p.html: the folder @/none does not exist.";
+    QTest::newRow("reply to a folder") << "--reply @/a.eml @/Mail"
+                                       << "--reply @/a.eml @/Mail: that is a folder";
+    QTest::newRow("reply in a missing folder")
+        << "--reply @/a.eml @/none/r.eml"
+        << "--reply @/a.eml @/none/r.eml: the folder @/none does not exist.";
+    QTest::newRow("picture format not known") << "--screenshot @/s.gif2 @/a.eml"
+                                              << "--screenshot @/s.gif2: the picture format";
+    QTest::newRow("folder picture format not known") << "--mbox @/m.mbox --screenshot @/s.xyz"
+                                                     << "--screenshot @/s.xyz: the picture format";
+    QTest::newRow("jpeg picture") << "--screenshot @/s.jpg @/a.eml"
+                                  << "";
+    // An output that is the file read, by whatever name: nothing may be written over it.
+    QTest::newRow("reply over its message") << "--reply @/a.eml @/a.eml"
+                                            << "--reply @/a.eml @/a.eml: that is the file @/a.eml";
+    QTest::newRow("reply over its message by another path")
+        << "--reply @/a.eml @/Mail/../a.eml"
+        << "--reply @/a.eml @/Mail/../a.eml: that is the file @/a.eml";
+    QTest::newRow("html over its message through a link")
+        << "--html @/link.eml @/a.eml"
+        << "--html @/link.eml: that is the file @/a.eml";
+    QTest::newRow("html over a hard link of its message")
+        << "--html @/hard.eml @/a.eml"
+        << "--html @/hard.eml: that is the file @/a.eml";
+    QTest::newRow("screenshot over its message")
+        << "--screenshot @/a.png @/a.png"
+        << "--screenshot @/a.png: that is the file @/a.png";
+    QTest::newRow("screenshot over the mbox") << "--mbox @/m.mbox --screenshot @/m.mbox"
+                                              << "--screenshot @/m.mbox: that is the file @/m.mbox";
+    QTest::newRow("screenshot over a message of the maildir")
+        << "--maildir @/Mail --screenshot @/Mail/cur/1.png"
+        << "--screenshot @/Mail/cur/1.png: that file is in the Maildir folder @/Mail";
+    QTest::newRow("reply beside its message") << "--reply @/a.eml @/b.eml"
+                                              << "";
 }
 
 void HostOptionsTest::paths()
@@ -194,9 +234,15 @@ void HostOptionsTest::paths()
     QFETCH(QString, error);
     QTemporaryDir dir;
     QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("Mail/cur")));
-    QFile mbox(dir.filePath(QStringLiteral("m.mbox")));
-    QVERIFY(mbox.open(QIODevice::WriteOnly));
-    mbox.close();
+    for (const char *name : { "m.mbox", "a.eml", "a.png", "Mail/cur/1.png" }) {
+        QFile file(dir.filePath(QLatin1String(name)));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    QVERIFY(QFile::link(
+        dir.filePath(QStringLiteral("a.eml")), dir.filePath(QStringLiteral("link.eml"))));
+    QCOMPARE(::link(QFile::encodeName(dir.filePath(QStringLiteral("a.eml"))).constData(),
+                 QFile::encodeName(dir.filePath(QStringLiteral("hard.eml"))).constData()),
+        0);
     const HostOptions options
         = parseHostOptions(command(QString(line).replace(QLatin1Char('@'), dir.path())));
     QCOMPARE(options.error, QString());

@@ -47,8 +47,9 @@ execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=QT_QPA_PLATFORM --unset=
 if(NOT rc EQUAL 2 OR NOT err MATCHES "^usage: zuvo-consumer MESSAGE.eml")
     message(FATAL_ERROR "the consumer without arguments and display gave ${rc}:\n${out}\n${err}")
 endif()
-# Its own configuration folders, so no file of the user is read.
-run(${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen HOME=${WORK_DIR}/home
+# Its own configuration folders, so no file of the user is read; on a machine without a display.
+run(${CMAKE_COMMAND} -E env --unset=QT_QPA_PLATFORM --unset=DISPLAY --unset=WAYLAND_DISPLAY
+    HOME=${WORK_DIR}/home
     XDG_CONFIG_HOME=${WORK_DIR}/config XDG_CONFIG_DIRS=${WORK_DIR}/config-dirs
     ${build}/zuvo-consumer ${MESSAGE})
 string(FIND "${output}" "${EXPECT}" found)

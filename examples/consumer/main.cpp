@@ -17,10 +17,15 @@ int main(int argc, char *argv[])
 {
     QTextStream out(stdout);
     QTextStream err(stderr);
-    // Before the application object, which needs a display: the usage needs none.
+    // Before the application object: the usage needs no platform at all.
     if (argc != 2) {
         err << "usage: zuvo-consumer MESSAGE.eml" << Qt::endl;
         return 2;
+    }
+    // It shows no window: without a platform of the user's choice it runs offscreen, so that a
+    // machine without a display runs it too.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     // A host that shows messages registers the scheme of their embedded parts before the
     // application object exists, as the installed viewer documents.

@@ -1,5 +1,7 @@
 #include "store.h"
 
+#include "olvenda/queuerecord_p.h"
+
 #include "olvenda/itemfetchscope.h"
 #include "olvenda/mailfolderroles.h"
 #include "olvenda/messageflags.h"

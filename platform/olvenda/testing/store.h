@@ -6,12 +6,18 @@
 #include "olvenda/collection.h"
 #include "olvenda/item.h"
 #include "olvenda/olvenda_export.h"
-#include "olvenda/queuerecord_p.h"
 #include "olvenda/tag.h"
 
 #include <QPair>
 #include <QStringList>
 #include <QVariant>
+
+namespace Olvenda
+{
+// Olvenda's own record of a queued message, in its private "olvenda/queuerecord_p.h", which the
+// tests of the tree include to read it.
+struct QueueRecord;
+}
 
 namespace Olvenda::Testing
 {

@@ -7,6 +7,7 @@
 #include "olvenda/mailfolderroles.h"
 #include "olvenda/messageflags.h"
 #include "olvenda/messagequeuejob.h"
+#include "olvenda/queuerecord_p.h"
 #include "olvenda/testing/store.h"
 
 #include "zuvomime/message.h"

@@ -1,6 +1,7 @@
 // The store kept on disk: what one process stored is there for the next, even after a crash;
 // files the store cannot use are refused with a reason and left as they were; a write that fails
 // (full disk) changes nothing.
+#include "testsupport/requirements.h"
 #include "testsupport/testenvironment.h"
 
 #include "olvenda/collectionfetchjob.h"
@@ -1030,8 +1031,11 @@ private Q_SLOTS:
         QFETCH(bool, mount);
         // Permissions do not bind root; a mount needs it.
         const bool root = ::geteuid() == 0;
-        if (mount != root) {
-            QSKIP(mount ? "mounting needs root" : "permissions do not bind root");
+        if (mount && !root) {
+            ZUVO_SKIP_MISSING("mounting needs root");
+        }
+        if (!mount && root) {
+            QSKIP("permissions do not bind root");
         }
         const QString source = mDir.filePath(QStringLiteral("media-%1").arg(mCounter));
         QVERIFY(QDir().mkpath(source));
@@ -1048,7 +1052,7 @@ private Q_SLOTS:
         const QString mounted
             = media.make(mount, mDir.filePath(QStringLiteral("mounted-%1").arg(mCounter)));
         if (mounted.isEmpty()) {
-            QSKIP("bind mounts are not allowed here");
+            ZUVO_SKIP_MISSING("a read-only bind mount cannot be made here");
         }
         const QString readOnlyPath = mounted + QStringLiteral("/store.sqlite");
 
@@ -1126,7 +1130,7 @@ private Q_SLOTS:
         const QString mounted
             = media.make(root, mDir.filePath(QStringLiteral("left-mounted-%1").arg(mCounter)));
         if (mounted.isEmpty()) {
-            QSKIP("bind mounts are not allowed here");
+            ZUVO_SKIP_MISSING("a read-only bind mount cannot be made here");
         }
         QString error;
         const bool opened = Testing::Store::open(mounted + QStringLiteral("/store.sqlite"), &error);

@@ -8,6 +8,7 @@
 #include "testsupport/testenvironment.h"
 
 #include "olvenda/agentmanager.h"
+#include "olvenda/queuerecord_p.h"
 #include "olvenda/testing/store.h"
 #include "scrivel/assembly/scrivelsettings.h"
 #include "scrivel/attachments/attachmentcontrollerbase.h"

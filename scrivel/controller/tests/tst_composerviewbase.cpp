@@ -14,6 +14,7 @@
 #include "medulo/core/autocryptstorage.h"
 #include "olvenda/agentmanager.h"
 #include "olvenda/mailfolderroles.h"
+#include "olvenda/queuerecord_p.h"
 #include "olvenda/testing/store.h"
 #include "scrivel/assembly/scrivelsettings.h"
 #include "scrivel/attachments/attachmentcontrollerbase.h"

@@ -6,6 +6,7 @@
 
 #include "olvenda/collection.h"
 #include "olvenda/mailfolderroles.h"
+#include "olvenda/queuerecord_p.h"
 #include "olvenda/testing/store.h"
 #include "scrivel/assembly/util.h"
 #include "scrivel/attachments/attachmentcontrollerbase.h"

@@ -8,6 +8,7 @@
 
 #include "olvenda/agentmanager.h"
 #include "olvenda/messagequeuejob.h"
+#include "olvenda/queuerecord_p.h"
 #include "olvenda/testing/store.h"
 #include "scrivel/assembly/scrivelsettings.h"
 #include "sendrix/transportmanager.h"
