@@ -4,7 +4,9 @@
 // to load them from a file in a bare view, which is the part of the time that is not ours. Run
 // by hand in a Release build: bench_viewer [rounds] [all|name]; then also hostile shapes at two
 // sizes each (a digest, inline pictures, a deep quote line, many links), one round each, with
-// each time's ratio to the engine alone and, for each pair, how the time grew with the size.
+// each time's ratio to the engine alone and, for each pair, how the time grew with the size. The
+// inline pictures are held against the engine alone on the same page with the pictures written
+// as data: URLs; each line also says how many temporary folders the viewer left.
 #include "vistrel/support/vistrelsettings.h"
 #include "vistrel/viewer/mailwebengineview.h"
 #include "vistrel/viewer/viewer.h"
@@ -12,9 +14,11 @@
 #include "zuvomime/message.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QTimer>
@@ -124,12 +128,32 @@ QByteArray digestMail(int messages)
     return mail + "--d--\n";
 }
 
+// A 1x1 PNG, base64.
+const QByteArray tinyPng = "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8BQ"
+                           "DwAEhQGAhKmMIQAAAABJRU5ErkJggg==";
+
+// The page the viewer showed with each inline picture's "cid:" link in the form the engine
+// shows without help: the picture's data. What the engine alone takes for such a page is what
+// the pictures cost without any work of ours.
+QString withDataPictures(QString html)
+{
+    static const QRegularExpression cid(QStringLiteral("cid:[^\"'\\s>]+"));
+    return html.replace(
+        cid, QStringLiteral("data:image/png;base64,") + QString::fromLatin1(tinyPng));
+}
+
+// The viewer's temporary folders now in the temporary directory.
+qsizetype temporaryFolders()
+{
+    return QDir(QDir::tempPath())
+        .entryList({ QStringLiteral("pelorin_vistrel_*") }, QDir::Dirs | QDir::NoDotAndDotDot)
+        .size();
+}
+
 // An HTML part showing that many inline pictures of its own (multipart/related, "cid:" links).
 QByteArray cidImagesMail(int images)
 {
-    // A 1x1 PNG.
-    const QByteArray png = "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8BQ"
-                           "DwAEhQGAhKmMIQAAAABJRU5ErkJggg==";
+    const QByteArray &png = tinyPng;
     QByteArray html = "<html><body>";
     for (int i = 0; i < images; ++i) {
         html += "<img src=\"cid:img" + QByteArray::number(i) + "@example.org\">";
@@ -252,6 +276,10 @@ int main(int argc, char *argv[])
                 2500 },
             { QStringLiteral("digest of 5,000"), digestMail(5000), true, QStringLiteral("digest"),
                 5000 },
+            { QStringLiteral("1,500 cid images"), cidImagesMail(1500), true, QStringLiteral("cid"),
+                1500 },
+            { QStringLiteral("3,000 cid images"), cidImagesMail(3000), true, QStringLiteral("cid"),
+                3000 },
             { QStringLiteral("2,500 cid images"), cidImagesMail(2500), true, QStringLiteral("cid"),
                 2500 },
             { QStringLiteral("5,000 cid images"), cidImagesMail(5000), true, QStringLiteral("cid"),
@@ -280,20 +308,26 @@ int main(int argc, char *argv[])
     for (const auto &[name, data, big, shape, size] : mails) {
         QList<qint64> loads;
         qint64 stall = 0;
+        const qsizetype foldersBefore = temporaryFolders();
+        qsizetype foldersAdded = 0;
         for (int i = 0; i < (big ? 1 : rounds); ++i) {
             viewer.clear(Arborel::UpdateMode::Force);
             const Figures figures = showOnce(viewer, data);
+            foldersAdded = std::max(foldersAdded, temporaryFolders() - foldersBefore);
             loads.append(figures.loadMs);
             stall = std::max(stall, figures.longestStallMs);
         }
         std::sort(loads.begin(), loads.end());
-        const qint64 engine = engineOnly(shownPage(viewer));
+        const bool pictures = shape == QLatin1String("cid");
+        const QString page = shownPage(viewer);
+        const qint64 engine = engineOnly(pictures ? withDataPictures(page) : page);
         const qint64 median = loads.at(loads.size() / 2);
         out << name << " (" << data.size() << " bytes): median " << median
             << " ms to the loaded page, longest event-loop stall " << stall
             << " ms; the engine alone loads the same page in " << engine << " ms ("
             << QString::number(double(median) / double(std::max<qint64>(engine, 1)), 'f', 2)
-            << "x the engine alone)" << Qt::endl;
+            << "x the engine alone" << (pictures ? " with the pictures as data: URLs" : "")
+            << "); temporary folders left: " << foldersAdded << Qt::endl;
         if (!shape.isEmpty() && shape == lastShape && lastSize > 0 && lastLoad > 0) {
             // Linear work takes twice as long for twice the size; 2.5x allows for noise.
             const double sizeGrowth = double(size) / lastSize;
