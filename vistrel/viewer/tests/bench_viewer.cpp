@@ -23,6 +23,7 @@
 #include <QTextStream>
 #include <QTimer>
 #include <QWebEnginePage>
+#include <QWebEngineScript>
 
 #include <algorithm>
 
@@ -104,6 +105,22 @@ qint64 engineOnly(const QString &html)
     return clock.elapsed();
 }
 
+// How many pictures of the shown page have loaded.
+int loadedPictures(Vistrel::Viewer &viewer)
+{
+    int count = 0;
+    QEventLoop loop;
+    viewer.mailWebEngineView()->page()->runJavaScript(
+        QStringLiteral("Array.from(document.images).filter(function(i){return i.naturalWidth>0;})"
+                       ".length"),
+        QWebEngineScript::UserWorld + 1, [&](const QVariant &result) {
+            count = result.toInt();
+            loop.quit();
+        });
+    loop.exec();
+    return count;
+}
+
 QString shownPage(Vistrel::Viewer &viewer)
 {
     QString html;
@@ -168,6 +185,27 @@ QByteArray cidImagesMail(int images)
             + QByteArray::number(i) + "@example.org>\n\n" + png + "\n";
     }
     return mail + "--r--\n";
+}
+
+// An HTML part of one line of that many kilobytes of character references, valid and not.
+QByteArray entityLineMail(int kilobytes)
+{
+    const QByteArray piece = "&amp;&#x10FFFF;&#99999999999;&#0;&lt;&#xD800;&eacute;&#65;";
+    return "From: a@example.org\nTo: b@example.org\nSubject: Entities\n"
+           "Content-Type: text/html; charset=utf-8\n\n<html><body><p>"
+        + piece.repeated(kilobytes * 1024 / piece.size()) + "</p></body></html>\n";
+}
+
+// A Subject of that many encoded words, in turn of two charsets, which decode to one run.
+QByteArray encodedSubjectMail(int words)
+{
+    QByteArray subject;
+    for (int i = 0; i < words; ++i) {
+        subject += (i % 2 ? "=?iso-8859-1?q?caf=E9?=" : "=?utf-8?b?w6lsw6g=?=");
+        subject += i + 1 < words ? "\n " : "";
+    }
+    return "From: a@example.org\nTo: b@example.org\nSubject: " + subject
+        + "\nContent-Type: text/plain; charset=utf-8\n\nBody.\n";
 }
 
 // One line of that many quote markers between two quoted lines.
@@ -284,6 +322,14 @@ int main(int argc, char *argv[])
                 2500 },
             { QStringLiteral("5,000 cid images"), cidImagesMail(5000), true, QStringLiteral("cid"),
                 5000 },
+            { QStringLiteral("entity line of 540 KB"), entityLineMail(540), true,
+                QStringLiteral("entities"), 540 },
+            { QStringLiteral("entity line of 1,080 KB"), entityLineMail(1080), true,
+                QStringLiteral("entities"), 1080 },
+            { QStringLiteral("subject of 25,000 encoded words"), encodedSubjectMail(25000), true,
+                QStringLiteral("subject"), 25000 },
+            { QStringLiteral("subject of 50,000 encoded words"), encodedSubjectMail(50000), true,
+                QStringLiteral("subject"), 50000 },
             { QStringLiteral("quote line of 100,000 markers"), deepQuoteMail(100000), true },
             { QStringLiteral("quote line of 1,000,000 markers"), deepQuoteMail(1000000), true },
             { QStringLiteral("12,500 links"), manyLinksMail(12500), true },
@@ -308,6 +354,10 @@ int main(int argc, char *argv[])
     for (const auto &[name, data, big, shape, size] : mails) {
         QList<qint64> loads;
         qint64 stall = 0;
+        // Inline pictures are a part of HTML mail: shown as HTML, as a reader who allows it has
+        // them; every other shape in the default display.
+        Vistrel::VistrelSettings::setHtmlMail(shape == QLatin1String("cid"));
+        viewer.readConfig();
         const qsizetype foldersBefore = temporaryFolders();
         qsizetype foldersAdded = 0;
         for (int i = 0; i < (big ? 1 : rounds); ++i) {
@@ -319,6 +369,7 @@ int main(int argc, char *argv[])
         }
         std::sort(loads.begin(), loads.end());
         const bool pictures = shape == QLatin1String("cid");
+        const int shownPictures = pictures ? loadedPictures(viewer) : 0;
         const QString page = shownPage(viewer);
         const qint64 engine = engineOnly(pictures ? withDataPictures(page) : page);
         const qint64 median = loads.at(loads.size() / 2);
@@ -327,7 +378,11 @@ int main(int argc, char *argv[])
             << " ms; the engine alone loads the same page in " << engine << " ms ("
             << QString::number(double(median) / double(std::max<qint64>(engine, 1)), 'f', 2)
             << "x the engine alone" << (pictures ? " with the pictures as data: URLs" : "")
-            << "); temporary folders left: " << foldersAdded << Qt::endl;
+            << "); temporary folders left: " << foldersAdded;
+        if (pictures) {
+            out << "; pictures shown: " << shownPictures;
+        }
+        out << Qt::endl;
         if (!shape.isEmpty() && shape == lastShape && lastSize > 0 && lastLoad > 0) {
             // Linear work takes twice as long for twice the size; 2.5x allows for noise.
             const double sizeGrowth = double(size) / lastSize;

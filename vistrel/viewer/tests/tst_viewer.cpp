@@ -575,6 +575,26 @@ private Q_SLOTS:
             10000);
     }
 
+    // An HTML part shown as its text may be one unbroken run: the page gets a break
+    // opportunity every 64 characters, so the engine lays it out in a time that grows with
+    // its length; the text itself is what it was.
+    void longRunsGetBreakOpportunities()
+    {
+        ShownViewer shown;
+        VistrelSettings::setHtmlMail(false);
+        shown.viewer.readConfig();
+        const QByteArray run = QByteArray("&amp;x&lt;").repeated(1000);
+        QVERIFY(shown.show(
+            parsed("From: a@example.org\nSubject: run\nContent-Type: text/html\n\n<html><body><p>"
+                + run + "</p><p>short words stay as they are</p></body></html>\n")));
+        const QString text = pageText(shown.view());
+        QVERIFY2(text.contains(QStringLiteral("&x<").repeated(1000)), qPrintable(text.left(300)));
+        QVERIFY(text.contains(QStringLiteral("short words stay as they are")));
+        QCOMPARE(runInPage<int>(
+                     shown.view(), QStringLiteral("document.getElementsByTagName('wbr').length")),
+            46);
+    }
+
     void ctrlWheelAsksForZoom_data()
     {
         QTest::addColumn<int>("delta");
