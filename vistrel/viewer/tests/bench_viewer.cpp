@@ -208,6 +208,17 @@ QByteArray encodedSubjectMail(int words)
         + "\nContent-Type: text/plain; charset=utf-8\n\nBody.\n";
 }
 
+// A UTF-16 text body of that many kilobytes of letters and unpaired surrogates, on one line.
+QByteArray utf16LineMail(int kilobytes)
+{
+    QByteArray body;
+    const QByteArray piece("a\0\x00\xd8b\0\x00\xdc", 8);
+    body = piece.repeated(kilobytes * 1024 / piece.size());
+    return "From: a@example.org\nTo: b@example.org\nSubject: UTF-16\nMIME-Version: 1.0\n"
+           "Content-Type: text/plain; charset=utf-16le\nContent-Transfer-Encoding: base64\n\n"
+        + body.toBase64() + "\n";
+}
+
 // One line of that many quote markers between two quoted lines.
 QByteArray deepQuoteMail(int markers)
 {
@@ -330,6 +341,10 @@ int main(int argc, char *argv[])
                 QStringLiteral("subject"), 25000 },
             { QStringLiteral("subject of 50,000 encoded words"), encodedSubjectMail(50000), true,
                 QStringLiteral("subject"), 50000 },
+            { QStringLiteral("UTF-16 line of 256 KB"), utf16LineMail(256), true,
+                QStringLiteral("utf16"), 256 },
+            { QStringLiteral("UTF-16 line of 512 KB"), utf16LineMail(512), true,
+                QStringLiteral("utf16"), 512 },
             { QStringLiteral("quote line of 100,000 markers"), deepQuoteMail(100000), true },
             { QStringLiteral("quote line of 1,000,000 markers"), deepQuoteMail(1000000), true },
             { QStringLiteral("12,500 links"), manyLinksMail(12500), true },
