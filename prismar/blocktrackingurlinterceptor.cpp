@@ -14,7 +14,8 @@ struct TrackerRow
 };
 
 // How each service builds the address of its open-tracking pixel or link. Where a service has
-// several forms they are alternatives of one pattern.
+// several forms they are alternatives of one pattern. A parameter that names the tracker may
+// stand anywhere in the query: a server reads the parameters in any order.
 const TrackerRow trackerRows[] = {
     { "ActiveCampaign", "https://www.activecampaign.com", "/lt\\.php\\?.*l=open" },
     { "Amazon SES", "https://aws.amazon.com/ses", "awstrack\\.me/I0/" },
@@ -55,14 +56,15 @@ const TrackerRow trackerRows[] = {
     { "Mailspring", "https://getmailspring.com", "getmailspring\\.com/open" },
     { "Mailtrack.io", "https://mailtrack.io", "mailtrack\\.io/trace|mltrk\\.io/pixel" },
     { "Mandrill", "https://mandrillapp.com", "mandrillapp\\.com/track/open\\.php" },
-    { "Marketo", "https://www.marketo.com", "(?:mktoweb|marketo)\\.com/trk\\?|/trk\\?t=\\d+&mid=" },
+    { "Marketo", "https://www.marketo.com",
+        "(?:mktoweb|marketo)\\.com/trk\\?|/trk\\?(?=(?:[^#]*&)?t=\\d+)(?=(?:[^#]*&)?mid=)" },
     { "MixMax", "https://mixmax.com", "(?:track|email)\\.mixmax\\.com|mixmax\\.com/api/track" },
     { "Mixpanel", "https://mixpanel.com", "api\\.mixpanel\\.com/track" },
     { "NetHunt", "https://nethunt.com", "nethunt\\.(?:co|com)/api/v1/track/email" },
     { "Outreach", "https://www.outreach.io",
         "(?:app\\.outreach\\.io|outrch\\.com|getoutreach\\.com)/api/mailings/opened" },
     { "PersistIQ", "https://www.persistiq.com", "persistiq\\.com/e/open" },
-    { "phpList", "https://www.phplist.com", "/ut\\.php\\?u=[^&]+&m=" },
+    { "phpList", "https://www.phplist.com", "/ut\\.php\\?(?=(?:[^#]*&)?u=[^&]+)(?=(?:[^#]*&)?m=)" },
     { "Polymail", "https://polymail.io", "polymail\\.io/v2/z|share\\.polymail\\.io" },
     { "Postmark", "https://postmarkapp.com", "pstmrk\\.it/open" },
     { "RelateIQ", "https://www.salesforce.com", "app\\.relateiq\\.com/t\\.png" },
@@ -77,7 +79,7 @@ const TrackerRow trackerRows[] = {
     { "Segment", "https://segment.com", "api\\.segment\\.io/v1/pixel/|segment\\.io/o/" },
     { "Selligent", "https://www.selligent.com",
         "(?:emsecure\\.net|slgnt\\.(?:eu|us))/optiext/optiextension\\.dll" },
-    { "SendGrid", "https://sendgrid.com", "/wf/open\\?upn=" },
+    { "SendGrid", "https://sendgrid.com", "/wf/open\\?(?:[^#]*&)?upn=" },
     { "Sendinblue", "https://www.sendinblue.com", "sendibt\\d*\\.com/tr/op/|sendibtd\\.com" },
     { "Shopify", "https://www.shopify.com",
         "shopify(?:email)?\\.com/(?:[a-z0-9_-]+/)*open(?:\\.gif)?\\?" },
@@ -102,8 +104,10 @@ bool isUnreserved(char c)
         || c == '.' || c == '_' || c == '~';
 }
 
-// "%41" is "A": escapes of characters that need none change nothing of what a server reads.
-QString decodeUnreserved(const QString &text)
+// "%41" is "A": escapes of characters that need none change nothing of what a server reads. In
+// a path, "%2F" is read as "/" by the servers that route on the decoded path, as the trackers'
+// do.
+QString decodeUnreserved(const QString &text, bool path = false)
 {
     QString result;
     result.reserve(text.size());
@@ -111,7 +115,7 @@ QString decodeUnreserved(const QString &text)
         if (text.at(i) == QLatin1Char('%') && i + 2 < text.size()) {
             bool ok = false;
             const int value = QStringView(text).sliced(i + 1, 2).toInt(&ok, 16);
-            if (ok && value < 0x80 && isUnreserved(char(value))) {
+            if (ok && value < 0x80 && (isUnreserved(char(value)) || (path && value == '/'))) {
                 result.append(QLatin1Char(char(value)));
                 i += 2;
                 continue;
@@ -149,40 +153,64 @@ QString collapsedPath(const QString &path)
     return result;
 }
 
-int defaultPort(const QString &scheme)
+// "host.." is no host for QUrl, which then keeps neither the host nor any text of the address;
+// the engine still asks for it, and DNS reads it as "host". The host is taken from the text
+// QUrl was given, which it quotes in its error. The engine hands over its addresses escaped,
+// so that text holds no quote of its own.
+QString hostOfInvalidUrl(const QUrl &url)
 {
-    if (scheme == QLatin1String("http") || scheme == QLatin1String("ws")) {
-        return 80;
+    const QString error = url.errorString();
+    const QLatin1String lead("source was \"");
+    const qsizetype start = error.indexOf(lead);
+    if (start < 0) {
+        return {};
     }
-    if (scheme == QLatin1String("https") || scheme == QLatin1String("wss")) {
-        return 443;
+    const qsizetype from = start + lead.size();
+    const qsizetype end = error.indexOf(QLatin1Char('"'), from);
+    const QStringView source
+        = QStringView(error).sliced(from, (end < 0 ? error.size() : end) - from);
+    const qsizetype separator = source.indexOf(u"://");
+    if (separator < 0) {
+        return {};
     }
-    if (scheme == QLatin1String("ftp")) {
-        return 21;
+    QStringView authority = source.sliced(separator + 3);
+    for (qsizetype i = 0; i < authority.size(); ++i) {
+        const QChar c = authority.at(i);
+        if (c == u'/' || c == u'?' || c == u'#' || c == u'\\') {
+            authority.truncate(i);
+            break;
+        }
     }
-    return -1;
+    const qsizetype at = authority.lastIndexOf(u'@');
+    if (at >= 0) {
+        authority = authority.sliced(at + 1);
+    }
+    const qsizetype colon = authority.lastIndexOf(u':');
+    if (colon >= 0 && !authority.startsWith(u'[')) {
+        authority.truncate(colon);
+    }
+    return authority.toString();
 }
 
 // The patterns see an address as the server it reaches reads it: the host without trailing
-// dots and in lower case (DNS reads "host." as "host"), no default port, no empty or dot
-// segments in the path and no escapes of characters that need none. Any other spelling of a
-// tracker's address would let its pixel through.
+// dots and in lower case (DNS reads "host." as "host"), no port (a tracker is the same on any
+// port), no empty or dot segments in the path and no escapes of characters that need none.
+// Any other spelling of a tracker's address would let its pixel through.
 QString matchingText(const QUrl &url)
 {
     const QString scheme = url.scheme().toLower();
-    if (url.host().isEmpty()) {
+    QString host = url.host(QUrl::FullyEncoded).toLower();
+    if (host.isEmpty() && !url.isValid()) {
+        host = hostOfInvalidUrl(url).toLower();
+    }
+    if (host.isEmpty()) {
         return url.url();
     }
-    QString host = url.host(QUrl::FullyEncoded).toLower();
     while (host.endsWith(QLatin1Char('.'))) {
         host.chop(1);
     }
     QString text = scheme + QStringLiteral("://") + host;
-    const int port = url.port();
-    if (port >= 0 && port != defaultPort(scheme)) {
-        text += QLatin1Char(':') + QString::number(port);
-    }
-    text += collapsedPath(decodeUnreserved(url.path(QUrl::FullyEncoded)));
+    text += collapsedPath(decodeUnreserved(url.path(QUrl::FullyEncoded), true));
     if (url.hasQuery()) {
         text += QLatin1Char('?') + decodeUnreserved(url.query(QUrl::FullyEncoded));
     }

@@ -4,7 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QIcon>
+#include <QSet>
 
 #include <algorithm>
 
@@ -25,6 +25,7 @@ struct Registered
 struct Registry
 {
     QHash<QString, Registered> directories;
+    QSet<QString> files;
     quint64 nextOrder = 0;
     // Folders go with their message's files, mostly without a word to us; the registry looks
     // for them once it has doubled since it last looked, so that it does not grow with every
@@ -77,31 +78,6 @@ QString normalized(const QString &path)
     }
     return clean;
 }
-
-bool isBelow(const QString &file, const QString &directory)
-{
-    if (directory.isEmpty() || !QDir::isAbsolutePath(directory)) {
-        return false;
-    }
-    const QString root
-        = directory.endsWith(QLatin1Char('/')) ? directory : directory + QLatin1Char('/');
-    return file.startsWith(root);
-}
-
-QStringList iconDirectories()
-{
-    QStringList result;
-    const QStringList iconDirs = QIcon::themeSearchPaths() + QIcon::fallbackSearchPaths();
-    for (const QString &dir : iconDirs) {
-        if (!dir.startsWith(QLatin1Char(':'))) {
-            const QString n = normalized(dir);
-            if (QDir::isAbsolutePath(n) && n != QLatin1String("/") && !result.contains(n)) {
-                result.append(n);
-            }
-        }
-    }
-    return result;
-}
 }
 
 namespace Prismar::LocalFileAccess
@@ -131,6 +107,15 @@ void addAllowedDirectory(const QString &path)
     }
 }
 
+void addAllowedFile(const QString &path)
+{
+    const QString file = normalized(path);
+    if (!QDir::isAbsolutePath(file) || !QFileInfo(file).isFile()) {
+        return;
+    }
+    registry().files.insert(file);
+}
+
 void removeAllowedDirectory(const QString &path)
 {
     Registry &r = registry();
@@ -153,12 +138,6 @@ QStringList allowedDirectories()
     for (const auto &[order, dir] : std::as_const(ordered)) {
         result.append(dir);
     }
-    const QStringList icons = iconDirectories();
-    for (const QString &dir : icons) {
-        if (!result.contains(dir)) {
-            result.append(dir);
-        }
-    }
     return result;
 }
 
@@ -175,8 +154,11 @@ bool isAllowed(const QUrl &url)
     if (!QDir::isAbsolutePath(file)) {
         return false;
     }
-    // Only the folders above the file can hold it: each is looked up, not every folder known.
     Registry &r = registry();
+    if (r.files.contains(file)) {
+        return QFileInfo(file).isFile();
+    }
+    // Only the folders above the file can hold it: each is looked up, not every folder known.
     for (qsizetype slash = file.lastIndexOf(QLatin1Char('/')); slash > 0;
          slash = file.lastIndexOf(QLatin1Char('/'), slash - 1)) {
         const QString dir = file.left(slash);
@@ -189,8 +171,6 @@ bool isAllowed(const QUrl &url)
         }
         r.directories.erase(it);
     }
-    const QStringList icons = iconDirectories();
-    return std::any_of(
-        icons.cbegin(), icons.cend(), [&file](const QString &dir) { return isBelow(file, dir); });
+    return false;
 }
 }

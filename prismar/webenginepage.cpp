@@ -3,12 +3,15 @@
 #include "webhittest.h"
 
 #include "zuvocolorscheme/zuvocolorscheme.h"
+#include "zuvocoreaddons/zuvoformat.h"
 #include "zuvoi18n/zuvoi18n.h"
 #include "zuvowidgetsaddons/zuvomessagebox.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QPalette>
 #include <QWebEngineDownloadRequest>
 #include <QWebEngineProfile>
@@ -35,6 +38,12 @@ public:
     std::optional<QPalette> mLastPalette;
     std::optional<ZuvoColorScheme> mColorScheme;
     QWebEngineScript mColorScript;
+    // The last click or key of the user on this page's view. A download that the page's content
+    // starts is offered only shortly after one, once for it, and never across a new load: the
+    // engine starts downloads of frames and redirects by itself, and those are the message's
+    // doing, not the user's.
+    QElapsedTimer mLastGesture;
+    bool mGestureUnused = false;
 };
 
 WebEnginePage::WebEnginePage(QObject *parent)
@@ -46,6 +55,7 @@ WebEnginePage::WebEnginePage(QObject *parent)
     // The mail's own scripts never run; the page's own programs run in worlds of their own.
     settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
     connect(profile(), &QWebEngineProfile::downloadRequested, this, &WebEnginePage::saveHtml);
+    connect(this, &QWebEnginePage::loadStarted, this, [this]() { d->mGestureUnused = false; });
     qApp->installEventFilter(this);
 
     d->mColorScript.setName(colorScriptName());
@@ -119,6 +129,19 @@ QString WebEnginePage::refreshCssVariablesScript()
 
 bool WebEnginePage::eventFilter(QObject *obj, QEvent *event)
 {
+    const QEvent::Type type = event->type();
+    if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease
+        || (type == QEvent::KeyPress && !static_cast<QKeyEvent *>(event)->isAutoRepeat())) {
+        if (obj->isWidgetType()) {
+            const QWidget *widget = static_cast<QWidget *>(obj);
+            const QWidget *view = QWebEngineView::forPage(this);
+            if (view && (widget == view || view->isAncestorOf(widget))) {
+                d->mLastGesture.start();
+                d->mGestureUnused = true;
+            }
+        }
+        return false;
+    }
     if (obj != qApp) {
         return false;
     }
@@ -196,25 +219,72 @@ QString elided(const QString &text)
     constexpr int longest = 120;
     return text.size() > longest ? text.left(longest) + QChar(0x2026) : text;
 }
+
+// What a "data:" URL carries, as the user can judge it: its type and its size, not its text.
+QString describeData(const QUrl &url)
+{
+    const QByteArray encoded = url.toEncoded();
+    const qsizetype start = encoded.indexOf(':') + 1;
+    const qsizetype comma = encoded.indexOf(',', start);
+    const QByteArray header = QByteArray::fromPercentEncoding(
+        comma < 0 ? encoded.mid(start) : encoded.mid(start, comma - start));
+    const QByteArray payload
+        = comma < 0 ? QByteArray() : QByteArray::fromPercentEncoding(encoded.mid(comma + 1));
+    QList<QByteArray> parameters = header.split(';');
+    const bool base64 = parameters.size() > 1
+        && parameters.constLast().trimmed().compare("base64", Qt::CaseInsensitive) == 0;
+    QString type = QString::fromUtf8(parameters.constFirst().trimmed()).toLower();
+    if (type.isEmpty()) {
+        type = QStringLiteral("text/plain");
+    }
+    const qsizetype size = base64 ? QByteArray::fromBase64(payload).size() : payload.size();
+    return zuvoi18nc("@info type and size of data", "%1, %2", elided(type),
+        ZuvoFormat().formatByteSize(double(size)));
+}
+}
+
+namespace
+{
+// A character that shows nothing of its own: format characters (zero-width spaces and joiners,
+// text direction controls, the byte-order mark, the soft hyphen) and the fillers that stand
+// for an empty letter. In a file name each hides where the name really differs from another
+// one, or from what the user reads.
+bool isInvisible(char32_t c)
+{
+    switch (QChar::category(c)) {
+    case QChar::Other_Control:
+    case QChar::Other_Format:
+    case QChar::Other_Surrogate:
+        return true;
+    default:
+        break;
+    }
+    return c == 0x115F || c == 0x1160 || c == 0x3164 || c == 0xFFA0 || (c >= 0xFFF0 && c <= 0xFFF8)
+        || (c >= 0x180B && c <= 0x180F) || (c >= 0x2060 && c <= 0x206F);
+}
 }
 
 QString WebEnginePage::safeDownloadName(const QString &suggested)
 {
-    // The page names the file: no folder of its own, no control or direction character that
-    // would show another name or extension than the one the file gets.
-    QString name = QFileInfo(suggested).fileName();
+    // The page names the file: no folder of its own, no control, direction or other invisible
+    // character that would show another name or extension than the one the file gets, and no
+    // leading dot that would hide the file.
+    const QString name = QFileInfo(suggested).fileName();
     QString result;
     result.reserve(name.size());
-    for (const QChar c : std::as_const(name)) {
-        const ushort u = c.unicode();
-        const bool bidi = (u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069)
-            || u == 0x200E || u == 0x200F || u == 0x061C;
-        if (bidi || c.category() == QChar::Other_Control || c == QLatin1Char('/')
-            || c == QLatin1Char('\\')) {
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        char32_t c = name.at(i).unicode();
+        qsizetype length = 1;
+        if (QChar::isHighSurrogate(c) && i + 1 < name.size() && name.at(i + 1).isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(name.at(i), name.at(i + 1));
+            length = 2;
+        }
+        if (isInvisible(c) || c == U'/' || c == U'\\') {
             result.append(QLatin1Char('_'));
         } else {
-            result.append(c);
+            result.append(name.mid(i, length));
         }
+        i += length - 1;
     }
     result = result.trimmed();
     while (result.startsWith(QLatin1Char('.'))) {
@@ -225,6 +295,17 @@ QString WebEnginePage::safeDownloadName(const QString &suggested)
 
 void WebEnginePage::saveContentDownload(QWebEngineDownloadRequest *download)
 {
+    // No question for what the user did not ask for: a message can start any number of
+    // downloads by itself, and each would stop the user (or a program showing the message
+    // without anyone in front of it) with a dialog.
+    constexpr qint64 gestureLifetimeMs = 5000;
+    const bool userStarted = d->mGestureUnused && d->mLastGesture.isValid()
+        && d->mLastGesture.elapsed() < gestureLifetimeMs;
+    if (!userStarted) {
+        download->cancel();
+        return;
+    }
+    d->mGestureUnused = false;
     QWidget *parentWidget = QWebEngineView::forPage(this);
     const QUrl url = download->url();
     const QString path = localPath(url);
@@ -244,7 +325,7 @@ void WebEnginePage::saveContentDownload(QWebEngineDownloadRequest *download)
             source = zuvoi18n("this message");
             text = zuvoi18n("This message wants to save data it carries itself "
                             "(<filename>%1</filename>). Do you want to save it?",
-                elided(url.toDisplayString()).toHtmlEscaped());
+                describeData(url).toHtmlEscaped());
         } else {
             source = elided(url.toDisplayString());
             text = zuvoi18n("This message wants to save <filename>%1</filename>, which does not "

@@ -27,8 +27,9 @@ public:
     [[nodiscard]] QPoint mapToViewport(const QPoint &pos) const;
     // The colour script's source, built from the application palette.
     [[nodiscard]] QString refreshCssVariablesScript();
-    // The name a download suggested, fit to be a file's name: no folders, no control or text
-    // direction characters; "download" when nothing is left.
+    // The name a download suggested, fit to be a file's name: no folders, no control, text
+    // direction or other invisible character, no leading dot; "download" when nothing is left.
+    // Files saved from a message's parts are named by the same rule.
     [[nodiscard]] static QString safeDownloadName(const QString &suggested);
 
 public Q_SLOTS:

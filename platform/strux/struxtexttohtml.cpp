@@ -114,6 +114,44 @@ bool mayHavePhone(const QString &text)
     return false;
 }
 
+bool isDigit(QChar c)
+{
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+// The digits of a date or a time are no number to dial. A run that a time's colon follows
+// ("2024 18" of "21 Dec 2024 18:59:55") or precedes loses the digits next to the colon; what is
+// left is a number only if it still is one, and not a date written with dashes or slashes
+// ("2024-12-21", "21/12/2024").
+bool trimToPhone(QStringView text, qsizetype &start, qsizetype &end)
+{
+    static const QRegularExpression date(QStringLiteral(
+        "^(?:\\d{4}([-/])\\d{1,2}\\1\\d{1,2}|\\d{1,2}([-/])\\d{1,2}\\2(?:\\d{4}|\\d{2}))$"));
+    if (end + 1 < text.size() && text.at(end) == QLatin1Char(':') && isDigit(text.at(end + 1))) {
+        while (end > start && isDigit(text.at(end - 1))) {
+            --end;
+        }
+        while (end > start && !isDigit(text.at(end - 1))) {
+            --end;
+        }
+    }
+    if (start >= 2 && text.at(start - 1) == QLatin1Char(':') && isDigit(text.at(start - 2))) {
+        while (start < end && isDigit(text.at(start))) {
+            ++start;
+        }
+        while (start < end && !isDigit(text.at(start)) && text.at(start) != QLatin1Char('+')) {
+            ++start;
+        }
+    }
+    qsizetype digits = 0;
+    for (qsizetype i = start; i < end; ++i) {
+        digits += isDigit(text.at(i)) ? 1 : 0;
+    }
+    const bool plusOnly = end - start == 1 && text.at(start) == QLatin1Char('+');
+    return end - start >= 7 && digits >= 2 && !plusOnly
+        && !date.match(text.sliced(start, end - start)).hasMatch();
+}
+
 // An address is a name, '@', a domain and at least one dot after it.
 bool mayHaveAddress(const QString &text)
 {
@@ -199,14 +237,17 @@ QList<Link> findLinks(const QString &text, int flags, int maxUrlLen, int maxAddr
         OverlapCursor addressesBeforePhone(addresses);
         for (auto it = phone.globalMatch(text); it.hasNext();) {
             const QRegularExpressionMatch m = it.next();
-            if (urlsBeforePhone.overlaps(m.capturedStart(), m.capturedEnd())
-                || addressesBeforePhone.overlaps(m.capturedStart(), m.capturedEnd())) {
+            qsizetype start = m.capturedStart();
+            qsizetype end = m.capturedEnd();
+            if (!trimToPhone(text, start, end)) {
+                continue;
+            }
+            if (urlsBeforePhone.overlaps(start, end) || addressesBeforePhone.overlaps(start, end)) {
                 continue;
             }
             // What is dialled: the '+' and the digits, without the blanks, slashes and dashes
             // that are all else a match holds.
-            const QStringView number
-                = QStringView(text).sliced(m.capturedStart(), m.capturedLength());
+            const QStringView number = QStringView(text).sliced(start, end - start);
             QString href = QStringLiteral("tel:");
             href.reserve(href.size() + number.size());
             for (const QChar c : number) {
@@ -214,7 +255,7 @@ QList<Link> findLinks(const QString &text, int flags, int maxUrlLen, int maxAddr
                     href += c;
                 }
             }
-            phones.append({ m.capturedStart(), m.capturedLength(), href });
+            phones.append({ start, end - start, href });
         }
     }
     QList<Link> links = std::move(urls);

@@ -19,7 +19,10 @@
 
 #include <QDialog>
 #include <QDir>
+#include <QIcon>
+#include <QScopeGuard>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWebEngineSettings>
@@ -148,13 +151,42 @@ private Q_SLOTS:
         }
     }
 
-    void iconDirectoriesAreAllowed()
+    // The icon folders are open only as far as the viewer hands out their files: the very file
+    // it put in its page, not its neighbours, a folder below or a listing of one.
+    void iconFoldersOnlyByHandedOutFile()
     {
+        const QString root = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+            + QStringLiteral("/icons");
+        const QString folder = root + QStringLiteral("/hicolor/16x16/apps");
+        QVERIFY(QDir().mkpath(folder));
+        const QStringList searchPaths = QIcon::themeSearchPaths();
+        QIcon::setThemeSearchPaths(searchPaths + QStringList { root });
+        const auto restore
+            = qScopeGuard([searchPaths]() { QIcon::setThemeSearchPaths(searchPaths); });
+        const QString icon = folder + QStringLiteral("/handed-out.png");
+        const QString other = folder + QStringLiteral("/planted.png");
+        writePng(icon);
+        writePng(other);
+        QVERIFY(!Prismar::LocalFileAccess::isAllowed(QUrl::fromLocalFile(icon)));
+        Prismar::LocalFileAccess::addAllowedFile(icon);
+        QVERIFY(Prismar::LocalFileAccess::isAllowed(QUrl::fromLocalFile(icon)));
+        // Only the very form the viewer writes, as for the render's own files.
+        QVERIFY(
+            !Prismar::LocalFileAccess::isAllowed(QUrl(QStringLiteral("file://localhost") + icon)));
+        QVERIFY(!Prismar::LocalFileAccess::isAllowed(QUrl::fromLocalFile(other)));
+        QVERIFY(!Prismar::LocalFileAccess::isAllowed(QUrl::fromLocalFile(folder)));
+        QVERIFY(!Prismar::LocalFileAccess::isAllowed(QUrl::fromLocalFile(folder + u'/')));
+        QVERIFY(!Prismar::LocalFileAccess::isAllowed(QUrl::fromLocalFile(root)));
+        // A folder is never a file the viewer hands out.
+        Prismar::LocalFileAccess::addAllowedFile(folder);
+        QVERIFY(!Prismar::LocalFileAccess::isAllowed(QUrl::fromLocalFile(folder)));
+
         const QStringList dirs = Prismar::LocalFileAccess::allowedDirectories();
         QCOMPARE(dirs.constFirst(), QFileInfo(mAllowedDir.path()).canonicalFilePath());
         for (const QString &dir : dirs) {
             QVERIFY(!dir.startsWith(QLatin1Char(':')));
             QVERIFY(dir != QLatin1String("/"));
+            QVERIFY2(!root.startsWith(dir) && !dir.startsWith(root), qPrintable(dir));
         }
     }
 
@@ -364,8 +396,34 @@ private Q_SLOTS:
             << "MailChimp";
         QTest::newRow("sendgrid, escaped query") << "https://u1.ct.sendgrid.net/wf/open?%75pn=abc"
                                                  << "SendGrid";
-        QTest::newRow("escaped slash stays a character")
-            << "http://acme.us1.list-manage.com/track%2Fopen.php" << QString();
+        QTest::newRow("mailchimp, escaped slash")
+            << "http://acme.us1.list-manage.com/track%2Fopen.php"
+            << "MailChimp";
+        QTest::newRow("mailchimp, escaped slash in small letters")
+            << "http://acme.us1.list-manage.com/track%2fopen.php?u=1"
+            << "MailChimp";
+        // "host.." leaves QUrl without a host; the host is still the tracker's.
+        QTest::newRow("mailchimp, two trailing dots")
+            << "http://acme.us1.list-manage.com../track/open.php?u=1"
+            << "MailChimp";
+        QTest::newRow("mailchimp, two trailing dots, user and port")
+            << "https://me@ACME.us1.list-manage.com..:8080/track/open.php"
+            << "MailChimp";
+        QTest::newRow("mailchimp, other port")
+            << "http://acme.us1.list-manage.com:8080/track/open.php?u=1"
+            << "MailChimp";
+        QTest::newRow("sendgrid, not the first parameter")
+            << "https://u1.ct.sendgrid.net/wf/open?x=1&upn=abc"
+            << "SendGrid";
+        QTest::newRow("phplist, parameters swapped")
+            << "https://lists.example.org/ut.php?m=7&x=1&u=abc"
+            << "phpList";
+        QTest::newRow("marketo, parameters swapped") << "https://go.example.org/trk?mid=1&t=123"
+                                                     << "Marketo";
+        QTest::newRow("sendgrid, lookalike parameter")
+            << "https://u1.ct.sendgrid.net/wf/open?xupn=abc" << QString();
+        QTest::newRow("plain image, two trailing dots")
+            << "https://example.org../logo.png" << QString();
         QTest::newRow("plain image, trailing dot") << "https://example.org./logo.png" << QString();
         QTest::newRow("plain image") << "https://example.org/logo.png" << QString();
         QTest::newRow("lookalike") << "https://example.org/track/open.html" << QString();

@@ -385,7 +385,8 @@ void DefaultRendererPrivate::render(
     c.insert(QStringLiteral("content"), Util::removePageChangingTags(messageInfo.htmlSource));
 
     c.insert(QStringLiteral("plaintext"),
-        Medulo::StringUtil::quoteHtmlChars(Medulo::htmlToPlainText(mp->bodyHtml()), false));
+        Util::withBreakOpportunities(
+            Medulo::StringUtil::quoteHtmlChars(Medulo::htmlToPlainText(mp->bodyHtml()), false)));
 
     if (mp->source()) {
         mp->source()->setHtmlMode(

@@ -5,6 +5,7 @@
 
 #include "arborel/nodehelper.h"
 #include "medulo/core/stringutil.h"
+#include "prismar/webenginepage.h"
 
 #include "commora/renamefiledialog.h"
 #include "olvenda/item.h"
@@ -39,9 +40,12 @@ namespace Vistrel
 {
 namespace
 {
+// Named as a download of the page is: a part's name never makes a hidden file, nor one whose
+// name holds a character the user cannot see.
 QString partFileName(const ZuvoMime::Content *content)
 {
-    return Medulo::StringUtil::cleanFileName(Arborel::NodeHelper::fileName(content));
+    const QString name = Medulo::StringUtil::cleanFileName(Arborel::NodeHelper::fileName(content));
+    return name.isEmpty() ? name : Prismar::WebEnginePage::safeDownloadName(name);
 }
 
 bool urlExists(const QUrl &url, QWidget *parent)

@@ -1,7 +1,10 @@
 #include "iconnamecache.h"
 
+#include "prismar/localfileaccess.h"
+
 #include "zuvocolorscheme/zuvoiconloader.h"
 
+#include <QDir>
 #include <QFile>
 #include <QMap>
 #include <QStandardPaths>
@@ -22,6 +25,17 @@ public:
         }
         *found = false;
         return QString();
+    }
+
+    // The pages may load each file handed out here, and only those: a message naming another
+    // file below the same icon folders gets nothing.
+    QString remember(const IconNameCache::Entry &entry, const QString &path)
+    {
+        if (QDir::isAbsolutePath(path)) {
+            Prismar::LocalFileAccess::addAllowedFile(path);
+        }
+        mCachedEntries.insert(entry, path);
+        return path;
     }
 
     QMap<IconNameCache::Entry, QString> mCachedEntries;
@@ -68,8 +82,7 @@ QString IconNameCache::iconPath(const QString &name, int size) const
     if (path.startsWith(QLatin1String(":/"))) {
         path = QLatin1String("qrc") + path;
     }
-    d->mCachedEntries.insert(entry, path);
-    return path;
+    return d->remember(entry, path);
 }
 
 QString IconNameCache::iconPathFromLocal(const QString &name) const
@@ -93,6 +106,5 @@ QString IconNameCache::iconPathFromLocal(const QString &name) const
     if (d->mPicsPath.isEmpty() && QFile::exists(QLatin1String(":/libvistrel/pics/") + name)) {
         path = QLatin1String("qrc:/libvistrel/pics/") + name;
     }
-    d->mCachedEntries.insert(entry, path);
-    return path;
+    return d->remember(entry, path);
 }

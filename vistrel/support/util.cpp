@@ -414,6 +414,45 @@ void Util::readAvatarCacheConfig()
     }
 }
 
+QString Util::withBreakOpportunities(const QString &escaped)
+{
+    constexpr int longestRun = 64;
+    QString result;
+    result.reserve(escaped.size() + escaped.size() / 32);
+    int run = 0;
+    const qsizetype size = escaped.size();
+    for (qsizetype i = 0; i < size;) {
+        const QChar c = escaped.at(i);
+        qsizetype end = i + 1;
+        if (c == QLatin1Char('<')) {
+            // A tag (a line break) ends the run.
+            const qsizetype close = escaped.indexOf(QLatin1Char('>'), i);
+            end = close < 0 ? size : close + 1;
+            run = 0;
+        } else if (c.isSpace()) {
+            run = 0;
+        } else {
+            if (c == QLatin1Char('&')) {
+                // A character reference is one character.
+                const qsizetype semicolon = escaped.indexOf(QLatin1Char(';'), i);
+                if (semicolon > i && semicolon - i <= 12) {
+                    end = semicolon + 1;
+                }
+            } else if (c.isHighSurrogate() && end < size && escaped.at(end).isLowSurrogate()) {
+                ++end;
+            }
+            if (run == longestRun) {
+                result += QLatin1String("<wbr>");
+                run = 0;
+            }
+            ++run;
+        }
+        result += QStringView(escaped).sliced(i, end - i);
+        i = end;
+    }
+    return result;
+}
+
 QString Util::localFileUrlForPage(const QString &path)
 {
     if (path.isEmpty()) {

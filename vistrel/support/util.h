@@ -72,6 +72,11 @@ VISTREL_EXPORT void addHelpTextAction(QAction *action, const QString &text);
 // local files only from registered directories, so the file's own directory, private to one part,
 // is registered; nothing else on the disk becomes readable to the message.
 [[nodiscard]] VISTREL_EXPORT QString localFileUrlForPage(const QString &path);
+// Escaped text for the page (character references and line-break tags, no other markup) with a
+// break opportunity ("<wbr>") in every run of more than 64 characters without a blank: the
+// engine lays out one unbroken line in a time that grows faster than its length. Nothing of
+// the text changes.
+[[nodiscard]] VISTREL_EXPORT QString withBreakOpportunities(const QString &escaped);
 // Sizes the avatar cache from the avatar settings, and empties it when avatars are off.
 VISTREL_EXPORT void readAvatarCacheConfig();
 // Hands the URL to the desktop; false when no handler could open it.

@@ -187,6 +187,17 @@ void MailWebEngineView::readConfig()
 
 void MailWebEngineView::setAllowExternalContent(bool b)
 {
+    if (b == d->mExternalReference->allowExternalContent()) {
+        return;
+    }
+    d->mExternalReference->setAllowExternalContent(b);
+    // The page shown was loaded under the other answer: what it now may (or may not) load
+    // shows only when it loads again.
+    reload();
+}
+
+void MailWebEngineView::setAllowExternalContentForNextPage(bool b)
+{
     d->mExternalReference->setAllowExternalContent(b);
 }
 
@@ -275,6 +286,8 @@ void MailWebEngineView::hideAccessKeys()
     d->mWebViewAccessKey->hideAccessKeys();
 }
 
+// The answer is the caller's to act on: a program that takes pictures of messages (the host's
+// "--screenshot") must not report a picture it never wrote.
 bool MailWebEngineView::saveMainFrameScreenshotInFile(const QString &fileName)
 {
     QImage image(size(), QImage::Format_ARGB32_Premultiplied);
@@ -294,18 +307,17 @@ void MailWebEngineView::slotWebHitFinished(const Prismar::WebHitTestResult &resu
 
 void MailWebEngineView::scrollUp(int pixels)
 {
-    runJavaScriptInWordId(QStringLiteral("window.scrollBy(0, %1);").arg(-pixels));
+    runJavaScriptInWordId(Prismar::WebEngineScript::scrollUp(pixels));
 }
 
 void MailWebEngineView::scrollDown(int pixels)
 {
-    runJavaScriptInWordId(QStringLiteral("window.scrollBy(0, %1);").arg(pixels));
+    runJavaScriptInWordId(Prismar::WebEngineScript::scrollDown(pixels));
 }
 
 void MailWebEngineView::scrollPageDown(int percent)
 {
-    runJavaScriptInWordId(
-        QStringLiteral("window.scrollBy(0, window.innerHeight * %1 / 100);").arg(percent));
+    runJavaScriptInWordId(Prismar::WebEngineScript::scrollPercentage(percent));
 }
 
 void MailWebEngineView::scrollPageUp(int percent)
@@ -313,6 +325,10 @@ void MailWebEngineView::scrollPageUp(int percent)
     scrollPageDown(-percent);
 }
 
+// The anchor is looked up by name first and by id then, in one script that scrolls at once: a
+// message's own anchors ("<a name=…>", what its "#…" links name) have no id, which is all the
+// position search of the web view's scripts looks for, and a position answered later would
+// scroll whatever page is shown by then.
 void MailWebEngineView::scrollToAnchor(const QString &anchor)
 {
     // The name goes in as a JSON string literal, so a crafted anchor cannot end the script.
@@ -333,9 +349,12 @@ void MailWebEngineView::scrollToRelativePosition(qreal pos)
     if (pos < 0) {
         return;
     }
-    runJavaScriptInWordId(QStringLiteral("window.scrollTo(window.scrollX, %1);").arg(pos));
+    runJavaScriptInWordId(Prismar::WebEngineScript::scrollToRelativePosition(pos));
 }
 
+// Measured against the whole document, not its body: a body with margins, or a page whose
+// content overflows its body, is never "at the bottom" by the body's height. One pixel is left
+// for the fractions a zoomed page scrolls by.
 void MailWebEngineView::isScrolledToBottom()
 {
     page()->runJavaScript(QStringLiteral("(window.innerHeight + window.scrollY) >= "

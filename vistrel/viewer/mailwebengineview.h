@@ -38,8 +38,12 @@ public:
     // Whether printouts and PDF exports carry the backgrounds of the page's elements.
     void setPrintElementBackground(bool printElementBackground);
 
-    // Remote style sheets, fonts and images load only while this is on.
+    // Remote style sheets, fonts and images load only while this is on. A change loads the page
+    // shown again under the new answer.
     void setAllowExternalContent(bool b);
+    // The same answer for the page about to be written, without loading the one shown again:
+    // for the viewer, which writes its page itself right after.
+    void setAllowExternalContentForNextPage(bool b);
     [[nodiscard]] bool allowExternalContent() const;
 
     // The controller the link handlers act for; not owned.
@@ -97,9 +101,9 @@ Q_SIGNALS:
     void urlBlocked(const QUrl &url);
     void messageMayBeAScam();
     void formSubmittedForbidden();
-    void pageIsScrolledToBottom(bool atBottom);
     // What lies under a right click; the engine's own menu is never shown.
     void popupMenu(const Prismar::WebHitTestResult &result);
+    void pageIsScrolledToBottom(bool atBottom);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

@@ -349,9 +349,10 @@ QString ContactUidURLHandler::urlStatusText(const QUrl &url, URLHandlerHost *) c
 
 bool HtmlAnchorHandler::handleUrlClick(const QUrl &url, URLHandlerHost *w) const
 {
-    // A command link's fragment is its mark, not a place on the page.
+    // A command link's fragment is its mark, not a place on the page; an "about:" page with a
+    // fragment is another page, which is asked about as every "about:" link is.
     if (!w || !url.host().isEmpty() || !url.hasFragment() || isPelorin(url)
-        || url.scheme() == QLatin1String("x-pelorin")) {
+        || url.scheme() == QLatin1String("x-pelorin") || url.scheme() == QLatin1String("about")) {
         return false;
     }
     w->scrollToAnchor(url.fragment(QUrl::FullyDecoded));

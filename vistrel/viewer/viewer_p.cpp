@@ -160,7 +160,7 @@ public:
                 d->setDisplayFormatMessageOverwrite(stored);
             }
             // The stored choice may have changed the answer the view got before this page.
-            d->mViewer->setAllowExternalContent(d->effectiveLoadExternal());
+            d->mViewer->setAllowExternalContentForNextPage(d->effectiveLoadExternal());
         }
     }
     void resetAttachmentList() override { d->mAttachmentList->reset(); }
@@ -421,7 +421,7 @@ void ViewerPrivate::updateReaderWin()
     // The renderers mark the command links they write with the page's secret; a page written in
     // slices takes the secret along into each slice.
     const ViewerCommandLink::TokenScope tokenScope(mLinks->commandToken());
-    mViewer->setAllowExternalContent(effectiveLoadExternal());
+    mViewer->setAllowExternalContentForNextPage(effectiveLoadExternal());
     mHtmlWriter->reset();
     if (mMessage) {
         mColorBar->show();

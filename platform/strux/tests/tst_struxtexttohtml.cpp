@@ -72,6 +72,18 @@ private Q_SLOTS:
             << "*<x>*" << int(StruxTextToHtml::HighlightText) << "*&lt;x&gt;*";
         QTest::newRow("phone") << "call +49 30 123456" << int(StruxTextToHtml::ConvertPhoneNumbers)
                                << "call <a href=\"tel:+4930123456\">+49 30 123456</a>";
+        // The digits of a date or a time are not dialled.
+        QTest::newRow("date and time of a quote line")
+            << "On Sat, 21 Dec 2024 18:59:55 +0000, Alice wrote:"
+            << int(StruxTextToHtml::ConvertPhoneNumbers)
+            << "On Sat, 21 Dec 2024 18:59:55 +0000, Alice wrote:";
+        QTest::newRow("dates with dashes and slashes")
+            << "from 2024-12-21 to 21/12/2024 or 12-21-24"
+            << int(StruxTextToHtml::ConvertPhoneNumbers)
+            << "from 2024-12-21 to 21/12/2024 or 12-21-24";
+        QTest::newRow("phone after a time")
+            << "at 18:59 030 1234567" << int(StruxTextToHtml::ConvertPhoneNumbers)
+            << "at 18:59 <a href=\"tel:0301234567\">030 1234567</a>";
         QTest::newRow("line breaks")
             << "a\nb" << int(StruxTextToHtml::PreserveLineBreaks) << "a<br />b";
         QTest::newRow("no line break added") << "a" << 0x36 << "a";

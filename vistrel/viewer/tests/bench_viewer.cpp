@@ -4,7 +4,9 @@
 // to load them from a file in a bare view, which is the part of the time that is not ours. Run
 // by hand in a Release build: bench_viewer [rounds] [all|name]; then also hostile shapes at two
 // sizes each (a digest, inline pictures, a deep quote line, many links), one round each, with
-// each time's ratio to the engine alone and, for each pair, how the time grew with the size.
+// each time's ratio to the engine alone and, for each pair, how the time grew with the size. The
+// inline pictures are held against the engine alone on the same page with the pictures written
+// as data: URLs; each line also says how many temporary folders the viewer left.
 #include "vistrel/support/vistrelsettings.h"
 #include "vistrel/viewer/mailwebengineview.h"
 #include "vistrel/viewer/viewer.h"
@@ -12,13 +14,16 @@
 #include "zuvomime/message.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QTimer>
 #include <QWebEnginePage>
+#include <QWebEngineScript>
 
 #include <algorithm>
 
@@ -100,6 +105,22 @@ qint64 engineOnly(const QString &html)
     return clock.elapsed();
 }
 
+// How many pictures of the shown page have loaded.
+int loadedPictures(Vistrel::Viewer &viewer)
+{
+    int count = 0;
+    QEventLoop loop;
+    viewer.mailWebEngineView()->page()->runJavaScript(
+        QStringLiteral("Array.from(document.images).filter(function(i){return i.naturalWidth>0;})"
+                       ".length"),
+        QWebEngineScript::UserWorld + 1, [&](const QVariant &result) {
+            count = result.toInt();
+            loop.quit();
+        });
+    loop.exec();
+    return count;
+}
+
 QString shownPage(Vistrel::Viewer &viewer)
 {
     QString html;
@@ -124,12 +145,32 @@ QByteArray digestMail(int messages)
     return mail + "--d--\n";
 }
 
+// A 1x1 PNG, base64.
+const QByteArray tinyPng = "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8BQ"
+                           "DwAEhQGAhKmMIQAAAABJRU5ErkJggg==";
+
+// The page the viewer showed with each inline picture's "cid:" link in the form the engine
+// shows without help: the picture's data. What the engine alone takes for such a page is what
+// the pictures cost without any work of ours.
+QString withDataPictures(QString html)
+{
+    static const QRegularExpression cid(QStringLiteral("cid:[^\"'\\s>]+"));
+    return html.replace(
+        cid, QStringLiteral("data:image/png;base64,") + QString::fromLatin1(tinyPng));
+}
+
+// The viewer's temporary folders now in the temporary directory.
+qsizetype temporaryFolders()
+{
+    return QDir(QDir::tempPath())
+        .entryList({ QStringLiteral("pelorin_vistrel_*") }, QDir::Dirs | QDir::NoDotAndDotDot)
+        .size();
+}
+
 // An HTML part showing that many inline pictures of its own (multipart/related, "cid:" links).
 QByteArray cidImagesMail(int images)
 {
-    // A 1x1 PNG.
-    const QByteArray png = "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8BQ"
-                           "DwAEhQGAhKmMIQAAAABJRU5ErkJggg==";
+    const QByteArray &png = tinyPng;
     QByteArray html = "<html><body>";
     for (int i = 0; i < images; ++i) {
         html += "<img src=\"cid:img" + QByteArray::number(i) + "@example.org\">";
@@ -144,6 +185,38 @@ QByteArray cidImagesMail(int images)
             + QByteArray::number(i) + "@example.org>\n\n" + png + "\n";
     }
     return mail + "--r--\n";
+}
+
+// An HTML part of one line of that many kilobytes of character references, valid and not.
+QByteArray entityLineMail(int kilobytes)
+{
+    const QByteArray piece = "&amp;&#x10FFFF;&#99999999999;&#0;&lt;&#xD800;&eacute;&#65;";
+    return "From: a@example.org\nTo: b@example.org\nSubject: Entities\n"
+           "Content-Type: text/html; charset=utf-8\n\n<html><body><p>"
+        + piece.repeated(kilobytes * 1024 / piece.size()) + "</p></body></html>\n";
+}
+
+// A Subject of that many encoded words, in turn of two charsets, which decode to one run.
+QByteArray encodedSubjectMail(int words)
+{
+    QByteArray subject;
+    for (int i = 0; i < words; ++i) {
+        subject += (i % 2 ? "=?iso-8859-1?q?caf=E9?=" : "=?utf-8?b?w6lsw6g=?=");
+        subject += i + 1 < words ? "\n " : "";
+    }
+    return "From: a@example.org\nTo: b@example.org\nSubject: " + subject
+        + "\nContent-Type: text/plain; charset=utf-8\n\nBody.\n";
+}
+
+// A UTF-16 text body of that many kilobytes of letters and unpaired surrogates, on one line.
+QByteArray utf16LineMail(int kilobytes)
+{
+    QByteArray body;
+    const QByteArray piece("a\0\x00\xd8b\0\x00\xdc", 8);
+    body = piece.repeated(kilobytes * 1024 / piece.size());
+    return "From: a@example.org\nTo: b@example.org\nSubject: UTF-16\nMIME-Version: 1.0\n"
+           "Content-Type: text/plain; charset=utf-16le\nContent-Transfer-Encoding: base64\n\n"
+        + body.toBase64() + "\n";
 }
 
 // One line of that many quote markers between two quoted lines.
@@ -252,10 +325,26 @@ int main(int argc, char *argv[])
                 2500 },
             { QStringLiteral("digest of 5,000"), digestMail(5000), true, QStringLiteral("digest"),
                 5000 },
+            { QStringLiteral("1,500 cid images"), cidImagesMail(1500), true, QStringLiteral("cid"),
+                1500 },
+            { QStringLiteral("3,000 cid images"), cidImagesMail(3000), true, QStringLiteral("cid"),
+                3000 },
             { QStringLiteral("2,500 cid images"), cidImagesMail(2500), true, QStringLiteral("cid"),
                 2500 },
             { QStringLiteral("5,000 cid images"), cidImagesMail(5000), true, QStringLiteral("cid"),
                 5000 },
+            { QStringLiteral("entity line of 540 KB"), entityLineMail(540), true,
+                QStringLiteral("entities"), 540 },
+            { QStringLiteral("entity line of 1,080 KB"), entityLineMail(1080), true,
+                QStringLiteral("entities"), 1080 },
+            { QStringLiteral("subject of 25,000 encoded words"), encodedSubjectMail(25000), true,
+                QStringLiteral("subject"), 25000 },
+            { QStringLiteral("subject of 50,000 encoded words"), encodedSubjectMail(50000), true,
+                QStringLiteral("subject"), 50000 },
+            { QStringLiteral("UTF-16 line of 256 KB"), utf16LineMail(256), true,
+                QStringLiteral("utf16"), 256 },
+            { QStringLiteral("UTF-16 line of 512 KB"), utf16LineMail(512), true,
+                QStringLiteral("utf16"), 512 },
             { QStringLiteral("quote line of 100,000 markers"), deepQuoteMail(100000), true },
             { QStringLiteral("quote line of 1,000,000 markers"), deepQuoteMail(1000000), true },
             { QStringLiteral("12,500 links"), manyLinksMail(12500), true },
@@ -280,20 +369,35 @@ int main(int argc, char *argv[])
     for (const auto &[name, data, big, shape, size] : mails) {
         QList<qint64> loads;
         qint64 stall = 0;
+        // Inline pictures are a part of HTML mail: shown as HTML, as a reader who allows it has
+        // them; every other shape in the default display.
+        Vistrel::VistrelSettings::setHtmlMail(shape == QLatin1String("cid"));
+        viewer.readConfig();
+        const qsizetype foldersBefore = temporaryFolders();
+        qsizetype foldersAdded = 0;
         for (int i = 0; i < (big ? 1 : rounds); ++i) {
             viewer.clear(Arborel::UpdateMode::Force);
             const Figures figures = showOnce(viewer, data);
+            foldersAdded = std::max(foldersAdded, temporaryFolders() - foldersBefore);
             loads.append(figures.loadMs);
             stall = std::max(stall, figures.longestStallMs);
         }
         std::sort(loads.begin(), loads.end());
-        const qint64 engine = engineOnly(shownPage(viewer));
+        const bool pictures = shape == QLatin1String("cid");
+        const int shownPictures = pictures ? loadedPictures(viewer) : 0;
+        const QString page = shownPage(viewer);
+        const qint64 engine = engineOnly(pictures ? withDataPictures(page) : page);
         const qint64 median = loads.at(loads.size() / 2);
         out << name << " (" << data.size() << " bytes): median " << median
             << " ms to the loaded page, longest event-loop stall " << stall
             << " ms; the engine alone loads the same page in " << engine << " ms ("
             << QString::number(double(median) / double(std::max<qint64>(engine, 1)), 'f', 2)
-            << "x the engine alone)" << Qt::endl;
+            << "x the engine alone" << (pictures ? " with the pictures as data: URLs" : "")
+            << "); temporary folders left: " << foldersAdded;
+        if (pictures) {
+            out << "; pictures shown: " << shownPictures;
+        }
+        out << Qt::endl;
         if (!shape.isEmpty() && shape == lastShape && lastSize > 0 && lastLoad > 0) {
             // Linear work takes twice as long for twice the size; 2.5x allows for noise.
             const double sizeGrowth = double(size) / lastSize;

@@ -10,11 +10,13 @@
 
 #include "vistrel/viewer/mailwebenginepage.h"
 
+#include "prismar/tests/loopbackhttpserver.h"
 #include "prismar/webhittestresult.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
@@ -337,6 +339,47 @@ private Q_SLOTS:
         QCOMPARE(image.size(), view->size());
         QVERIFY(darkPixels(image) > 0);
         QVERIFY(!view->saveMainFrameScreenshotInFile(dir.filePath(QStringLiteral("no/such.png"))));
+    }
+
+    // A program that drives the view itself sees the remote content once it allows it: the
+    // change loads the page again; the same answer again loads nothing.
+    void allowingExternalContentReloads()
+    {
+        LoopbackHttpServer server;
+        QVERIFY(server.start());
+        MailWebEngineView view;
+        view.resize(400, 300);
+        view.show();
+        QSignalSpy started(&view, &QWebEngineView::loadStarted);
+        QSignalSpy loaded(&view, &QWebEngineView::loadFinished);
+        view.setHtml(QStringLiteral("<html><body><p>Hello</p><img src=\"%1\"></body></html>")
+                         .arg(server.url(QStringLiteral("/remote.png")).toString()),
+            QUrl(QStringLiteral("file:///")));
+        QVERIFY(loaded.wait(30000));
+        QTest::qWait(300);
+        QCOMPARE(server.requestedPaths(), QStringList());
+        QCOMPARE(started.count(), 1);
+
+        view.setAllowExternalContent(false);
+        QTest::qWait(300);
+        QCOMPARE(started.count(), 1);
+
+        view.setAllowExternalContent(true);
+        QVERIFY(view.allowExternalContent());
+        QTRY_COMPARE_WITH_TIMEOUT(loaded.count(), 2, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            server.requestedPaths(), QStringList { QStringLiteral("/remote.png") }, 10000);
+        QVERIFY(pageText(&view).contains(QStringLiteral("Hello")));
+
+        view.setAllowExternalContent(true);
+        QTest::qWait(300);
+        QCOMPARE(started.count(), 2);
+
+        // The viewer writes its next page itself: no load of the old one.
+        view.setAllowExternalContentForNextPage(false);
+        QTest::qWait(300);
+        QCOMPARE(started.count(), 2);
+        QVERIFY(!view.allowExternalContent());
     }
 
     // The access keys of the links show on request and go again.

@@ -8,6 +8,7 @@
 #include "vistrel/safety/dkimviewermenu.h"
 #include "vistrel/safety/dkimwidgetinfo.h"
 #include "vistrel/support/abstractmessageloadedhandler.h"
+#include "vistrel/support/iconnamecache.h"
 #include "vistrel/support/messagedisplayformatattribute.h"
 #include "vistrel/support/vistrelsettings.h"
 #include "vistrel/viewer/htmlstatusbar.h"
@@ -28,16 +29,19 @@
 #include "olvenda/testing/store.h"
 
 #include "prismar/localfileaccess.h"
+#include "prismar/tests/loopbackhttpserver.h"
 
 #include "zuvomime/message.h"
 #include "zuvowidgetsaddons/zuvomessageboxtesting.h"
 
 #include <QDir>
 #include <QFile>
+#include <QIcon>
 #include <QImage>
 #include <QMenu>
 #include <QScopeGuard>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -501,6 +505,94 @@ private Q_SLOTS:
         if (allowed) {
             Prismar::LocalFileAccess::removeAllowedDirectory(dir.path());
         }
+    }
+
+    // The icon folders are not the message's to read: a page, a picture or a folder listing
+    // below them that the message names stays away; the icons the viewer itself put in its
+    // pages still load.
+    void iconFoldersAreClosedToTheMessage()
+    {
+        LoopbackHttpServer server;
+        QVERIFY(server.start());
+        const QString root = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+            + QStringLiteral("/icons");
+        // A theme of its own, which no earlier look-up of this process has read.
+        const QString folder = root + QStringLiteral("/zuvotest-theme/16x16/apps");
+        QVERIFY(QDir().mkpath(folder));
+        const QStringList searchPaths = QIcon::themeSearchPaths();
+        const QString themeName = QIcon::themeName();
+        QIcon::setThemeSearchPaths(searchPaths + QStringList { root });
+        QIcon::setThemeName(QStringLiteral("zuvotest-theme"));
+        const auto restore = qScopeGuard([searchPaths, themeName]() {
+            QIcon::setThemeSearchPaths(searchPaths);
+            QIcon::setThemeName(themeName);
+            VistrelSettings::setHtmlLoadExternal(false);
+            VistrelSettings::setHtmlMail(false);
+        });
+        QImage image(16, 16, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        const QString picture = folder + QStringLiteral("/planted.png");
+        QVERIFY(image.save(picture));
+        const QString page = folder + QStringLiteral("/planted.html");
+        QFile html(page);
+        QVERIFY(html.open(QIODevice::WriteOnly));
+        html.write("<html><body><img src=\""
+            + server.url(QStringLiteral("/from-icon-folder.png")).toEncoded()
+            + "\"></body></html>");
+        html.close();
+        // An icon of the theme, as the viewer looks one up for its pages.
+        const QString themed = folder + QStringLiteral("/zuvotest-own-icon.png");
+        QVERIFY(image.save(themed));
+        const QString own
+            = IconNameCache::instance()->iconPath(QStringLiteral("zuvotest-own-icon"), 16);
+        QCOMPARE(QFileInfo(own).canonicalFilePath(), QFileInfo(themed).canonicalFilePath());
+
+        QByteArray body = "<p>Pictures</p><img id=\"pic\" src=\""
+            + QUrl::fromLocalFile(picture).toEncoded() + "\"><iframe src=\""
+            + QUrl::fromLocalFile(page).toEncoded() + "\"></iframe><iframe src=\""
+            + QUrl::fromLocalFile(folder + QLatin1Char('/')).toEncoded() + "\"></iframe><img src=\""
+            + server.url(QStringLiteral("/control.png")).toEncoded() + "\">";
+        body += "<img id=\"own\" src=\"" + QUrl::fromLocalFile(own).toEncoded() + "\">";
+        ShownViewer shown;
+        VistrelSettings::setHtmlMail(true);
+        VistrelSettings::setHtmlLoadExternal(true);
+        shown.viewer.readConfig();
+        QVERIFY(shown.show(
+            parsed("From: a@example.org\nSubject: icons\nContent-Type: text/html\n\n" + body)));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            server.requestedPaths().contains(QStringLiteral("/control.png")), 10000);
+        QTest::qWait(500);
+        QCOMPARE(server.requestedPaths(), QStringList { QStringLiteral("/control.png") });
+        QCOMPARE(runInPage<int>(
+                     shown.view(), QStringLiteral("document.getElementById('pic').naturalWidth")),
+            0);
+        // Neither the page nor the listing is shown in its frame.
+        QVERIFY(!Prismar::LocalFileAccess::isAllowed(QUrl::fromLocalFile(page)));
+        QVERIFY(!Prismar::LocalFileAccess::isAllowed(QUrl::fromLocalFile(folder)));
+        QTRY_VERIFY_WITH_TIMEOUT(runInPage<int>(shown.view(),
+                                     QStringLiteral("document.getElementById('own').naturalWidth"))
+                > 0,
+            10000);
+    }
+
+    // An HTML part shown as its text may be one unbroken run: the page gets a break
+    // opportunity every 64 characters, so the engine lays it out in a time that grows with
+    // its length; the text itself is what it was.
+    void longRunsGetBreakOpportunities()
+    {
+        ShownViewer shown;
+        VistrelSettings::setHtmlMail(false);
+        shown.viewer.readConfig();
+        const QByteArray run = QByteArray("&amp;x&lt;").repeated(1000);
+        QVERIFY(shown.show(
+            parsed("From: a@example.org\nSubject: run\nContent-Type: text/html\n\n<html><body><p>"
+                + run + "</p><p>short words stay as they are</p></body></html>\n")));
+        const QString text = pageText(shown.view());
+        QVERIFY2(text.contains(QStringLiteral("&x<").repeated(1000)), qPrintable(text.left(300)));
+        QVERIFY(text.contains(QStringLiteral("short words stay as they are")));
+        QCOMPARE(runInPage<int>(
+                     shown.view(), QStringLiteral("document.getElementsByTagName('wbr').length")),
+            46);
     }
 
     void ctrlWheelAsksForZoom_data()

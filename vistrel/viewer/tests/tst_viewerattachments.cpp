@@ -20,6 +20,7 @@
 #include "arborel/nodehelper.h"
 #include "olvenda/job.h"
 #include "olvenda/testing/store.h"
+#include "prismar/webenginepage.h"
 #include "prismar/webenginescript.h"
 #include "vistrel/render/attachmentstrategy.h"
 #include "zuvoconfig/zuvoconfiggroup.h"
@@ -962,6 +963,35 @@ private Q_SLOTS:
             found = found || text == shownName;
         }
         QVERIFY(found);
+    }
+
+    // "Save all" writes no hidden file and no name with a character nobody sees, as a download
+    // of the page is named; every part still gets a file of its own.
+    void savedNamesAreVisible()
+    {
+        ShownViewer shown;
+        QVERIFY(shown.show(message(QStringLiteral("hidden-names.eml"))));
+        QTemporaryDir dir;
+        Answer folder(ZuvoMessageBox::Ok);
+        folder.text = dir.path();
+        ZuvoMessageBox::Testing::pushAnswer(folder);
+        shown.viewer.slotAttachmentSaveAll();
+
+        QStringList names = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System);
+        names.sort();
+        QCOMPARE(names,
+            QStringList(
+                { QStringLiteral("_"), QStringLiteral("__.__evil.sh"), QStringLiteral("bashrc"),
+                    QStringLiteral("invoice_.pdf.sh"), QStringLiteral("notes.txt") }));
+        QFile evil(dir.filePath(QStringLiteral("__.__evil.sh")));
+        QVERIFY(evil.open(QIODevice::ReadOnly));
+        QCOMPARE(evil.readAll(), QByteArray("#!/bin/sh\necho evil\n"));
+        QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("../evil.sh"))));
+        // The download road names the same parts by the same rule.
+        for (const QString &name : { QStringLiteral(".bashrc"),
+                 QStringLiteral("invoice") + QChar(0x200B) + QStringLiteral(".pdf.sh") }) {
+            QVERIFY(names.contains(Prismar::WebEnginePage::safeDownloadName(name)));
+        }
     }
 
     // --- scrolling to a part ---

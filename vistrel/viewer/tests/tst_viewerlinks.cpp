@@ -34,6 +34,7 @@
 #include "olvenda/testing/store.h"
 #include "prismar/checkphishingurlutil.h"
 #include "prismar/localdatabasemanager.h"
+#include "prismar/localfileaccess.h"
 #include "prismar/webhittestresult.h"
 #include "sigvard/auditlogviewer.h"
 #include "zuvoconfig/zuvoconfiggroup.h"
@@ -61,6 +62,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
+#include <QWebEngineDownloadRequest>
+#include <QWebEngineProfile>
 #include <QWebEngineScript>
 
 using namespace Vistrel;
@@ -599,6 +602,20 @@ private Q_SLOTS:
         QCOMPARE(launches.urls, QList<QUrl>({ url }));
     }
 
+    // A phone number in a message is a link to dial; the date and time of a quote line are not.
+    void datesAreNotPhoneNumbers()
+    {
+        ShownViewer shown;
+        QVERIFY(shown.show(ViewerTestUtil::parsed(
+            "From: a@example.org\nSubject: Re: call\nContent-Type: text/plain\n\n"
+            "On Sat, 21 Dec 2024 18:59:55 +0000, Alice wrote:\n"
+            "> Sent 2024-12-21, call me on +44 20 7946 0958\n\nThanks\n")));
+        const QStringList links = runInPage<QStringList>(shown.view(),
+            QStringLiteral("Array.from(document.querySelectorAll('a[href^=\"tel:\"]'))"
+                           ".map(function(a){return a.getAttribute('href');})"));
+        QCOMPARE(links, QStringList { QStringLiteral("tel:+442079460958") });
+    }
+
     // A click on an "about:" link on the page asks like the other schemes and leaves the
     // message where it is.
     void aboutLinksLeaveTheMessage()
@@ -646,6 +663,64 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(ZuvoMessageBox::Testing::questions().size(), 1, 10000);
         QVERIFY(ZuvoMessageBox::Testing::questions().constFirst().text.contains(
             QStringLiteral("about:blank")));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            ViewerTestUtil::pageText(shown.view()).contains(QStringLiteral("Before the link")),
+            10000);
+        QVERIFY(launches.urls.isEmpty());
+    }
+
+    // Every form of an "about:" link gets the one question, by mouse or by key, and the message
+    // stays.
+    void aboutLinksAskInEveryForm_data()
+    {
+        QTest::addColumn<QString>("href");
+        QTest::addColumn<bool>("byKey");
+        for (const bool byKey : { false, true }) {
+            const char *how = byKey ? "Enter" : "click";
+            for (const char *href :
+                { "about:blank#top", "about:config", "ABOUT:BLANK", "About:Blank?x=1" }) {
+                QTest::addRow("%s, %s", href, how) << QString::fromLatin1(href) << byKey;
+            }
+        }
+    }
+
+    void aboutLinksAskInEveryForm()
+    {
+        QFETCH(QString, href);
+        QFETCH(bool, byKey);
+        ShownViewer shown;
+        QVERIFY(shown.show(ViewerTestUtil::parsed(
+            "From: a@example.org\nSubject: about\nContent-Type: text/html\n\n"
+            "<p>Before the link</p><p><a id=\"l\" href=\""
+            + href.toUtf8() + "\">Somewhere</a></p>")));
+        DesktopLaunches launches({ QStringLiteral("about") });
+        QWidget *target = shown.view()->focusProxy();
+        QVERIFY(target);
+        ZuvoMessageBox::Testing::pushAnswer(ZuvoMessageBox::SecondaryAction);
+        if (byKey) {
+            QCOMPARE(runInPage<int>(
+                         shown.view(), QStringLiteral("document.getElementById('l').focus(); 1")),
+                1);
+            QTest::keyClick(target, Qt::Key_Return);
+        } else {
+            const QVariantList rect = runInPage<QVariantList>(shown.view(),
+                QStringLiteral("(function(){var r=document.getElementById('l')"
+                               ".getBoundingClientRect();return [r.left+r.width/2,"
+                               "r.top+r.height/2];})()"));
+            QCOMPARE(rect.size(), 2);
+            const QPoint point(qRound(rect.at(0).toDouble()), qRound(rect.at(1).toDouble()));
+            // From outside the link onto it, as a user's mouse comes.
+            QTest::mouseMove(target, QPoint(2, 2));
+            QTest::mouseMove(target, point);
+            QTRY_COMPARE_WITH_TIMEOUT(
+                shown.view()->linkHovered().scheme(), QStringLiteral("about"), 10000);
+            QTest::mouseClick(target, Qt::LeftButton, {}, point);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(ZuvoMessageBox::Testing::questions().size(), 1, 10000);
+        const QString text = ZuvoMessageBox::Testing::questions().constFirst().text;
+        QVERIFY2(text.contains(QStringLiteral("about:"), Qt::CaseInsensitive), qPrintable(text));
+        QTest::qWait(500);
+        QCOMPARE(ZuvoMessageBox::Testing::questions().size(), 1);
         QTRY_VERIFY_WITH_TIMEOUT(
             ViewerTestUtil::pageText(shown.view()).contains(QStringLiteral("Before the link")),
             10000);
@@ -706,7 +781,10 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!ZuvoMessageBox::Testing::questions().isEmpty(), 10000);
         const auto question = ZuvoMessageBox::Testing::questions().constFirst();
         if (kind == QLatin1String("data")) {
-            QVERIFY2(question.text.contains(QStringLiteral("data:")), qPrintable(question.text));
+            // The user is told what the data is and how much of it, not its encoded text.
+            QVERIFY2(question.text.contains(QStringLiteral("text/html, 25 B")),
+                qPrintable(question.text));
+            QVERIFY2(!question.text.contains(QStringLiteral("script")), qPrintable(question.text));
         } else {
             QVERIFY2(question.text.contains(QStringLiteral("<filename>") + secret),
                 qPrintable(question.text));
@@ -728,6 +806,74 @@ private Q_SLOTS:
         QFile saved(target);
         QVERIFY(saved.open(QIODevice::ReadOnly));
         QCOMPARE(saved.readAll(), expected);
+    }
+
+    // Downloads that the message starts by itself (frames onto data or files the engine does not
+    // show) are dropped without a question, however many there are; a link the user clicks
+    // still asks, once.
+    void downloadsNobodyClickedAreDropped_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("frames");
+        QTest::newRow("data, octet-stream") << QStringLiteral("octet") << 1;
+        QTest::newRow("data, shell script") << QStringLiteral("shell") << 1;
+        QTest::newRow("file in an allowed folder") << QStringLiteral("file") << 1;
+        QTest::newRow("200 frames") << QStringLiteral("octet") << 200;
+    }
+
+    void downloadsNobodyClickedAreDropped()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, frames);
+        QTemporaryDir dir;
+        const QString payload = dir.filePath(QStringLiteral("payload.bin"));
+        QFile file(payload);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(64, '\x7f'));
+        file.close();
+        Prismar::LocalFileAccess::addAllowedDirectory(dir.path());
+        const auto forget = qScopeGuard(
+            [&dir]() { Prismar::LocalFileAccess::removeAllowedDirectory(dir.path()); });
+        QByteArray src;
+        if (kind == QLatin1String("octet")) {
+            src = "data:application/octet-stream;base64,f0VMRgIBAQAAAAAAAAAAAA==";
+        } else if (kind == QLatin1String("shell")) {
+            src = "data:application/x-sh,echo%20owned";
+        } else {
+            src = QUrl::fromLocalFile(payload).toEncoded();
+        }
+        QByteArray body = "<p>Before the frames</p>";
+        for (int i = 0; i < frames; ++i) {
+            body += "<iframe width=\"4\" height=\"4\" src=\"" + src + "#" + QByteArray::number(i)
+                + "\"></iframe>";
+        }
+        body += "<p><a id=\"d\" href=\"data:text/plain,hello\" download=\"hello.txt\">Save</a></p>";
+        ShownViewer shown;
+        QSignalSpy downloads(
+            shown.view()->page()->profile(), &QWebEngineProfile::downloadRequested);
+        QVERIFY(shown.show(ViewerTestUtil::parsed(
+            "From: a@example.org\nSubject: frames\nContent-Type: text/html\n\n" + body)));
+        QTRY_COMPARE_WITH_TIMEOUT(downloads.count(), frames, 30000);
+        QTest::qWait(300);
+        QCOMPARE(ZuvoMessageBox::Testing::questions().size(), 0);
+        for (const QList<QVariant> &request : std::as_const(downloads)) {
+            QCOMPARE(request.at(0).value<QWebEngineDownloadRequest *>()->state(),
+                QWebEngineDownloadRequest::DownloadCancelled);
+        }
+
+        ZuvoMessageBox::Testing::pushAnswer(ZuvoMessageBox::SecondaryAction);
+        const QVariantList rect = runInPage<QVariantList>(shown.view(),
+            QStringLiteral(
+                "(function(){var e=document.getElementById('d');e.scrollIntoView();"
+                "var r=e.getBoundingClientRect();return [r.left+r.width/2,r.top+r.height/2];})()"));
+        QCOMPARE(rect.size(), 2);
+        QTest::mouseClick(shown.view()->focusProxy(), Qt::LeftButton, {},
+            QPoint(qRound(rect.at(0).toDouble()), qRound(rect.at(1).toDouble())));
+        QTRY_COMPARE_WITH_TIMEOUT(downloads.count(), frames + 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(ZuvoMessageBox::Testing::questions().size(), 1, 10000);
+        QVERIFY2(ZuvoMessageBox::Testing::questions().constFirst().text.contains(
+                     QStringLiteral("text/plain, 5 B")),
+            qPrintable(ZuvoMessageBox::Testing::questions().constFirst().text));
     }
 
     // "file://localhost/…" is this computer's file: the question names its path, and the file
@@ -1539,6 +1685,7 @@ private Q_SLOTS:
         const QStringList paths = { QStringLiteral("/wf/open?upn=plain"),
             QStringLiteral("/wf//open?upn=doubled"), QStringLiteral("//wf/open?upn=leading"),
             QStringLiteral("/wf/./x/../open?upn=dots"), QStringLiteral("/w%66/open?upn=escaped"),
+            QStringLiteral("/wf%2Fopen?upn=slash"), QStringLiteral("/wf/open?x=1&upn=later"),
             QStringLiteral("/logo.png") };
         QByteArray html = "<html><body>";
         for (const QString &path : paths) {
@@ -1551,7 +1698,7 @@ private Q_SLOTS:
         QSignalSpy found(shown.view(), &Prismar::WebEngineView::mailTrackingFound);
         QVERIFY(shown.show(msg));
         QTRY_COMPARE(server.requestedPaths(), QStringList({ QStringLiteral("/logo.png") }));
-        QTRY_COMPARE(found.count(), 5);
+        QTRY_COMPARE(found.count(), 7);
         QTest::qWait(300);
         QCOMPARE(server.requestedPaths(), QStringList({ QStringLiteral("/logo.png") }));
     }
