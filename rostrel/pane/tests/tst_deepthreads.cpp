@@ -175,6 +175,9 @@ private Q_SLOTS:
         pane->setAllThreadsExpanded(false);
         QCOMPARE(deepestOpen(), 0);
         view->setCurrentIndex(model->indexForItem(thread.front(), 0));
+        // The closed thread, taken whole as a client takes it to move or delete it.
+        QCOMPARE(pane->selectionAsMessageItemListId(true).size(), qsizetype(ThreadLength));
+        QCOMPARE(pane->currentThreadAsRostrel().size(), qsizetype(ThreadLength));
         QTest::keyClick(view, Qt::Key_Asterisk);
         QCOMPARE(deepestOpen(), openLevels);
 
