@@ -289,6 +289,14 @@ bool Item::isViewable() const
 
 void Item::setViewable(QAbstractItemModel *model, bool viewable)
 {
+    if (bool(d_ptr->mIsViewable) == viewable) {
+        return;
+    }
+    // Most items are messages without replies: nothing to walk.
+    if (!hasChildren()) {
+        d_ptr->mIsViewable = viewable;
+        return;
+    }
     if (viewable) {
         // Parents first: each announces its children before they announce theirs.
         std::vector<Item *> pending { this };

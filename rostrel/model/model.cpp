@@ -239,6 +239,9 @@ bool ModelPrivate::applyFilterToSubtree(Item *item, const QModelIndex &parentInd
         qCWarning(ROSTREL_LOG) << "Cannot apply filter, the UI must be not disconnected.";
         return true;
     }
+    if (!item->hasChildren()) {
+        return filterRow(item, q->indexForItem(item, 0), parentIndex, false, false);
+    }
     // Children before their parent, the path down kept here rather than on the stack: a thread
     // may be nested thousands of levels deep.
     struct Step

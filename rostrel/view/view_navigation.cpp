@@ -12,6 +12,8 @@
 #include "rostrel/model/rostrel_debug.h"
 #include "widget.h"
 
+#include <QVarLengthArray>
+
 #include <vector>
 
 using namespace Rostrel::Core;
@@ -208,18 +210,18 @@ void View::expandAncestorsOf(Item *it)
     if (idx.isValid() && isRowHidden(idx.row(), idx.parent())) {
         setRowHidden(idx.row(), idx.parent(), false);
     }
-    std::vector<Item *> ancestors;
+    QVarLengthArray<Item *, 16> ancestors;
     for (Item *p = it->parent(); p && p->type() != Item::InvisibleRoot; p = p->parent()) {
-        ancestors.push_back(p);
+        ancestors.append(p);
     }
     // The topmost last: the one at `i` lies size - i levels below the root, and only those above
     // the depth the list opens by itself are opened.
-    for (size_t i = 0; i < ancestors.size(); ++i) {
+    for (qsizetype i = 0; i < ancestors.size(); ++i) {
         const QModelIndex pidx = d->mModel->indexForItem(ancestors.at(i), 0);
         if (isRowHidden(pidx.row(), pidx.parent())) {
             setRowHidden(pidx.row(), pidx.parent(), false);
         }
-        if (ancestors.size() - i < size_t(MaxOpenedDepth) && !isExpanded(pidx)) {
+        if (ancestors.size() - i < MaxOpenedDepth && !isExpanded(pidx)) {
             expand(pidx);
         }
     }
