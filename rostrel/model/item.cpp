@@ -299,7 +299,7 @@ void Item::setViewable(QAbstractItemModel *model, bool viewable)
     }
     if (viewable) {
         // Parents first: each announces its children before they announce theirs.
-        std::vector<Item *> pending { this };
+        QVarLengthArray<Item *, 64> pending { this };
         while (!pending.empty()) {
             Item *item = pending.back();
             pending.pop_back();
@@ -337,7 +337,7 @@ void Item::setViewable(QAbstractItemModel *model, bool viewable)
         Item *item;
         qsizetype next;
     };
-    std::vector<Step> path;
+    QVarLengthArray<Step, 64> path;
     const auto enter = [&path](Item *item) {
         if (!bool(item->d_ptr->mIsViewable)) {
             return;
@@ -458,16 +458,20 @@ void Item::killAllChildItems()
     // a subtree of its own: a thread nested thousands deep would take stack for each level. Taken
     // out here rather than by the child's destructor: a child of a preview tree may never have
     // been given its parent pointer, and must not be met again.
-    std::vector<Item *> doomed;
+    QVarLengthArray<Item *, 64> doomed;
     QList<Item *> *children = std::exchange(d_ptr->mChildItems, nullptr);
-    doomed.assign(children->crbegin(), children->crend());
+    for (auto it = children->crbegin(); it != children->crend(); ++it) {
+        doomed.append(*it);
+    }
     delete children;
-    while (!doomed.empty()) {
+    while (!doomed.isEmpty()) {
         Item *child = doomed.back();
-        doomed.pop_back();
+        doomed.removeLast();
         child->d_ptr->mParent = nullptr;
         if (QList<Item *> *grandChildren = std::exchange(child->d_ptr->mChildItems, nullptr)) {
-            doomed.insert(doomed.end(), grandChildren->crbegin(), grandChildren->crend());
+            for (auto it = grandChildren->crbegin(); it != grandChildren->crend(); ++it) {
+                doomed.append(*it);
+            }
             delete grandChildren;
         }
         delete child;

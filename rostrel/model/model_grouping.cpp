@@ -8,8 +8,7 @@
 
 #include <QDateTime>
 #include <QLocale>
-
-#include <vector>
+#include <QVarLengthArray>
 
 using namespace Rostrel::Core;
 
@@ -624,7 +623,7 @@ void ModelPrivate::expandInView(Item *item)
 void ModelPrivate::applyPendingExpansion(Item *item)
 {
     // Parents first, without a call for each level: a thread may be nested thousands deep.
-    std::vector<Item *> pending { item };
+    QVarLengthArray<Item *, 64> pending { item };
     while (!pending.empty()) {
         Item *open = pending.back();
         pending.pop_back();
@@ -647,7 +646,7 @@ void ModelPrivate::applyPendingExpansion(Item *item)
 
 void ModelPrivate::rememberExpandedSubtree(Item *item)
 {
-    std::vector<Item *> pending { item };
+    QVarLengthArray<Item *, 64> pending { item };
     while (!pending.empty()) {
         Item *open = pending.back();
         pending.pop_back();
