@@ -102,6 +102,16 @@ void EmailQuery::bodyMatches(const QString &body)
     d->criteria.body = body;
 }
 
+void EmailQuery::addSubjectPhrase(const QString &phrase)
+{
+    d->criteria.subjectPhrases.append(phrase);
+}
+
+void EmailQuery::addBodyPhrase(const QString &phrase)
+{
+    d->criteria.bodyPhrases.append(phrase);
+}
+
 void EmailQuery::setFrom(const QString &from)
 {
     d->criteria.from = from.isEmpty() ? QStringList() : QStringList { from };

@@ -55,6 +55,10 @@ public:
     void addPhrase(const QString &phrase);
     void subjectMatches(const QString &subject);
     void bodyMatches(const QString &body);
+    // The words next to each other, as given, in the subject or in the body; every phrase added
+    // must be found.
+    void addSubjectPhrase(const QString &phrase);
+    void addBodyPhrase(const QString &phrase);
     void setFrom(const QString &from);
     void addFrom(const QString &from);
     void setTo(const QStringList &to);

@@ -192,9 +192,11 @@ bool scanMbox(const QString &file, Scan *scan)
             StoreError::InvalidArgument, zuvoi18n("Cannot read the mbox file \"%1\"", file));
     }
     // A separator names a sender and a date with a time and a year. A "From " line without them
-    // is a body line that was not quoted: splitting there would cut a message in two.
+    // is a body line that was not quoted, and the mbox reader leaves it in its message; only the
+    // file's first line can be such a line here, and then the file is no mbox. A tab may follow
+    // the sender.
     static const QRegularExpression separator(
-        QStringLiteral("^From \\S+ +.*\\b\\d{1,2}:\\d{2}\\b.*\\b\\d{4}\\b"));
+        QStringLiteral("^From \\S+[ \\t]+.*\\b\\d{1,2}:\\d{2}\\b.*\\b\\d{4}\\b"));
     const ZuvoMBox::MBoxEntry::List entries = mbox.entries();
     for (const ZuvoMBox::MBoxEntry &entry : entries) {
         raw.seek(qint64(entry.messageOffset()));

@@ -202,6 +202,23 @@ public:
         return Xapian::Query(Xapian::Query::OP_AND, parts.begin(), parts.end());
     }
 
+    // The words as given, next to each other, in the field; a single word as the start of an
+    // indexed word.
+    static Xapian::Query phraseIn(const std::string &prefix, const QStringList &list)
+    {
+        if (list.isEmpty()) {
+            return Xapian::Query::MatchNothing;
+        }
+        if (list.size() == 1) {
+            return Xapian::Query(Xapian::Query::OP_WILDCARD, prefix + list.first().toStdString());
+        }
+        std::vector<Xapian::Query> terms;
+        for (const QString &word : list) {
+            terms.emplace_back(prefix + word.toStdString());
+        }
+        return Xapian::Query(Xapian::Query::OP_PHRASE, terms.begin(), terms.end());
+    }
+
     static Xapian::Query anyOf(const std::string &prefix, const QStringList &texts)
     {
         std::vector<Xapian::Query> parts;
@@ -817,18 +834,12 @@ QList<Item::Id> SearchIndex::search(const SearchCriteria &criteria, QString *err
         // The words as given, next to each other, in one field.
         const QStringList list = words(text);
         std::vector<Xapian::Query> fields;
+        if (list.isEmpty()) {
+            return Xapian::Query(Xapian::Query::MatchNothing);
+        }
         for (const std::string &prefix :
             { SubjectPrefix, BodyPrefix, FromPrefix, ToPrefix, CcPrefix, BccPrefix }) {
-            if (list.size() == 1) {
-                fields.emplace_back(
-                    Xapian::Query::OP_WILDCARD, prefix + list.first().toStdString());
-            } else if (!list.isEmpty()) {
-                std::vector<Xapian::Query> terms;
-                for (const QString &word : list) {
-                    terms.emplace_back(prefix + word.toStdString());
-                }
-                fields.emplace_back(Xapian::Query::OP_PHRASE, terms.begin(), terms.end());
-            }
+            fields.push_back(SearchIndexPrivate::phraseIn(prefix, list));
         }
         if (fields.empty()) {
             return Xapian::Query(Xapian::Query::MatchNothing);
@@ -850,6 +861,12 @@ QList<Item::Id> SearchIndex::search(const SearchCriteria &criteria, QString *err
     }
     if (!criteria.body.isEmpty()) {
         parts.push_back(SearchIndexPrivate::wordsQuery(BodyPrefix, criteria.body));
+    }
+    for (const QString &phrase : criteria.subjectPhrases) {
+        parts.push_back(SearchIndexPrivate::phraseIn(SubjectPrefix, words(phrase)));
+    }
+    for (const QString &phrase : criteria.bodyPhrases) {
+        parts.push_back(SearchIndexPrivate::phraseIn(BodyPrefix, words(phrase)));
     }
     const std::pair<const QStringList *, std::string> addressFields[] = {
         { &criteria.from, FromPrefix },

@@ -56,6 +56,9 @@ struct SearchCriteria
     QStringList phrases;
     QString subject;
     QString body;
+    // Each one the words as given, next to each other, in the subject or the body.
+    QStringList subjectPhrases;
+    QStringList bodyPhrases;
     // A message matches a list when one of its entries matches.
     QStringList from;
     QStringList to;
@@ -67,8 +70,8 @@ struct SearchCriteria
     bool isEmpty() const
     {
         return matches.isEmpty() && phrases.isEmpty() && subject.isEmpty() && body.isEmpty()
-            && from.isEmpty() && to.isEmpty() && cc.isEmpty() && bcc.isEmpty()
-            && collections.isEmpty();
+            && subjectPhrases.isEmpty() && bodyPhrases.isEmpty() && from.isEmpty() && to.isEmpty()
+            && cc.isEmpty() && bcc.isEmpty() && collections.isEmpty();
     }
 };
 

@@ -40,15 +40,34 @@ qsizetype quotedFromDepth(const char *p, qsizetype len)
 // short, and so is the start of a header field.
 constexpr qsizetype KeptLine = 1024;
 
-// "From sender Thu Nov 16 05:13:20 2023", as other programs write separators (a numeric zone
-// after the year is taken too). Only this full form makes a separator of a "From " line that
-// follows no blank line: a body line that begins with "From " rarely carries a whole date.
+// "From sender Thu Nov 16 05:13:20 2023", as other programs write separators: the weekday may be
+// left out, the seconds too, a zone may stand before or after the year ("10:00:00 UTC 2025",
+// "2023 +0100") and a tab may follow the sender. Only this form makes a separator of a "From "
+// line that follows no blank line: a body line that begins with "From " rarely carries a whole
+// date.
 bool isAsctimeSeparator(const QByteArray &line)
 {
     static const QRegularExpression form(QStringLiteral(
-        "^From \\S+ +(Mon|Tue|Wed|Thu|Fri|Sat|Sun) +(Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|"
-        "Dec) +\\d{1,2} +\\d{2}:\\d{2}:\\d{2} +\\d{4}( +[+-]\\d{4})?[ \\t]*\\r?\\n?$"));
+        "^From \\S+[ \\t]+((Mon|Tue|Wed|Thu|Fri|Sat|Sun)[ \\t]+)?(Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|"
+        "Sep|Oct|Nov|Dec)[ \\t]+\\d{1,2}[ \\t]+\\d{1,2}:\\d{2}(:\\d{2})?([ "
+        "\\t]+([A-Za-z]{1,5}|[+-]\\d{4}))?"
+        "[ \\t]+\\d{4}([ \\t]+([A-Za-z]{1,5}|[+-]\\d{4}))?[ \\t]*\\r?\\n?$"));
     return form.match(QLatin1String(line)).hasMatch();
+}
+
+// A separator names a sender and a date with a time and a year, however the date is written. A
+// "From " line after a blank line without them ("From now on, please write to the list.") is a
+// body line that was not quoted.
+bool isDatedFromLine(const QByteArray &line)
+{
+    static const QRegularExpression form(
+        QStringLiteral("^From \\S+[ \\t]+.*\\b\\d{1,2}:\\d{2}\\b.*\\b\\d{4}\\b"));
+    return form.match(QLatin1String(line)).hasMatch();
+}
+
+bool isBlankLine(const QByteArray &line)
+{
+    return line == "\n" || line == "\r\n";
 }
 
 // "Name:" with a name of printable characters: the line that follows a separator.
@@ -111,21 +130,21 @@ public:
         QByteArray kept;
         bool keep = false;
         // A "From " line in the full separator form that follows no blank line: a separator when
-        // the next line is a header field.
+        // the next line is a header field, or the blank line that ends a message without any.
         Separator candidate;
         bool hasCandidate = false;
         const auto endLine = [&] {
             const bool fromLine
                 = headSize == 5 && head[0] == 'F' && std::memcmp(head, "From ", 5) == 0;
             if (hasCandidate) {
-                if (isHeaderField(kept)) {
+                if (isHeaderField(kept) || isBlankLine(kept)) {
                     seps.append(candidate);
                 }
                 hasCandidate = false;
             }
-            // A separator starts the file or follows a blank line; a body line beginning with
-            // "From " is one only in the full form above a header field.
-            if (fromLine && previousBlank) {
+            // A separator starts the file or follows a blank line with a date; a body line
+            // beginning with "From " is one only in the full form above a header field.
+            if (fromLine && (pos == 0 || (previousBlank && isDatedFromLine(kept)))) {
                 seps.append({ pos, lineLength, pos > 0 });
             } else if (fromLine && isAsctimeSeparator(kept)) {
                 candidate = Separator { pos, lineLength, false };

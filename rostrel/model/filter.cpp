@@ -36,17 +36,21 @@ struct FieldCommand
 {
     SearchLineCommand::SearchLineType type;
     void (EmailQuery::*ask)(const QString &);
+    // Quoted text in the argument, as a phrase of the field; none: the argument's words are
+    // looked for as they are.
+    void (EmailQuery::*askPhrase)(const QString &);
     int localFields;
     bool isSearchTerm; // the argument is what the list highlights
 };
 
 const FieldCommand fieldCommands[] = {
-    { SearchLineCommand::To, &EmailQuery::addTo, Filter::SearchAgainstTo, true },
-    { SearchLineCommand::Bcc, &EmailQuery::addBcc, 0, true },
-    { SearchLineCommand::Cc, &EmailQuery::addCc, 0, true },
-    { SearchLineCommand::From, &EmailQuery::addFrom, Filter::SearchAgainstFrom, true },
-    { SearchLineCommand::Subject, &EmailQuery::subjectMatches, Filter::SearchAgainstSubject, true },
-    { SearchLineCommand::Body, &EmailQuery::bodyMatches, 0, false },
+    { SearchLineCommand::To, &EmailQuery::addTo, nullptr, Filter::SearchAgainstTo, true },
+    { SearchLineCommand::Bcc, &EmailQuery::addBcc, nullptr, 0, true },
+    { SearchLineCommand::Cc, &EmailQuery::addCc, nullptr, 0, true },
+    { SearchLineCommand::From, &EmailQuery::addFrom, nullptr, Filter::SearchAgainstFrom, true },
+    { SearchLineCommand::Subject, &EmailQuery::subjectMatches, &EmailQuery::addSubjectPhrase,
+        Filter::SearchAgainstSubject, true },
+    { SearchLineCommand::Body, &EmailQuery::bodyMatches, &EmailQuery::addBodyPhrase, 0, false },
 };
 
 // The commands that ask for one state of a message; unread is the only one without a setter.
@@ -99,6 +103,7 @@ struct LiteralSearch
 {
     QStringList words; // long enough for the index
     QStringList phrases;
+    QStringList unquoted; // every word outside the quotes
     QStringList terms; // what the shown fields are searched for
     bool asked = false; // the index is asked
 };
@@ -118,6 +123,7 @@ LiteralSearch readLiteral(const QString &argument)
             parts << pieces.at(i).split(QLatin1Char(' '), Qt::SkipEmptyParts);
         }
     }
+    search.unquoted = parts;
     for (const QString &part : std::as_const(parts)) {
         if (part.size() >= 3) {
             search.words << part;
@@ -494,11 +500,24 @@ void Filter::setSearchLineCommand(const SearchLineCommand &command)
     for (const SearchLineCommand::SearchLineInfo &info : infos) {
         if (const FieldCommand *field = commandOf(fieldCommands, info.type)) {
             mSearchString = info.argument;
-            const QStringList terms { info.argument };
+            QStringList terms { info.argument };
+            const LiteralSearch quoted = readLiteral(info.argument);
+            if (field->askPhrase && !quoted.phrases.isEmpty()) {
+                // 'subject:"remote search"' asks for the phrase in the subject, as quoted free
+                // text asks for it anywhere; words beside the quotes are looked for one by one.
+                for (const QString &phrase : quoted.phrases) {
+                    (query.*field->askPhrase)(phrase);
+                }
+                if (!quoted.unquoted.isEmpty()) {
+                    (query.*field->ask)(quoted.unquoted.join(QLatin1Char(' ')));
+                }
+                terms = quoted.unquoted + quoted.phrases;
+            } else {
+                (query.*field->ask)(info.argument);
+            }
             if (field->isSearchTerm) {
                 mSearchTerms = terms;
             }
-            (query.*field->ask)(info.argument);
             mIndexAsked = true;
             mLocalTests << LocalTest { field->localFields, terms, true };
             continue;

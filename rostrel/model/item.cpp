@@ -11,7 +11,11 @@
 #include <QDateTime>
 #include <QMutex>
 
+#include <QVarLengthArray>
+
 #include <set>
+#include <utility>
+#include <vector>
 
 using namespace Rostrel::Core;
 
@@ -34,17 +38,25 @@ struct ModelAccess : QAbstractItemModel
 };
 
 // The index of an item in column 0: the root stands for the invalid index, every other item is
-// found through its parent's index and its row.
+// found through its parent's index and its row. The rows are gathered on the way up and the
+// indexes made on the way down: a thread may be nested thousands of levels deep, and no walk of
+// the tree here takes stack in proportion to its depth.
 QModelIndex indexOfItem(QAbstractItemModel *model, Item *item)
 {
-    if (!item || item->type() == Item::InvisibleRoot || !item->parent()) {
-        return {};
+    QVarLengthArray<int, 32> rows;
+    for (Item *it = item; it && it->type() != Item::InvisibleRoot && it->parent();
+         it = it->parent()) {
+        const int row = it->parent()->indexOfChildItem(it);
+        if (row < 0) {
+            return {};
+        }
+        rows.append(row);
     }
-    const int row = item->parent()->indexOfChildItem(item);
-    if (row < 0) {
-        return {};
+    QModelIndex index;
+    for (qsizetype i = rows.size(); i-- > 0;) {
+        index = model->index(rows.at(i), 0, index);
     }
-    return model->index(row, 0, indexOfItem(model, item->parent()));
+    return index;
 }
 }
 
@@ -199,12 +211,11 @@ void Item::refreshChildIndexGuesses()
 
 Item *Item::itemBelowChild(Item *child)
 {
-    const int row = indexOfChildItem(child);
-    if (row >= 0 && row + 1 < childItemCount()) {
-        return d_ptr->mChildItems->at(row + 1);
-    }
-    if (d_ptr->mParent) {
-        return d_ptr->mParent->itemBelowChild(this);
+    for (Item *item = this; item; child = item, item = item->d_ptr->mParent) {
+        const int row = item->indexOfChildItem(child);
+        if (row >= 0 && row + 1 < item->childItemCount()) {
+            return item->d_ptr->mChildItems->at(row + 1);
+        }
     }
     return nullptr;
 }
@@ -281,40 +292,82 @@ void Item::setViewable(QAbstractItemModel *model, bool viewable)
     if (bool(d_ptr->mIsViewable) == viewable) {
         return;
     }
+    // Most items are messages without replies: nothing to walk.
     if (!hasChildren()) {
         d_ptr->mIsViewable = viewable;
         return;
     }
-    QList<Item *> *children = d_ptr->mChildItems;
-    const int count = int(children->count());
     if (viewable) {
+        // Parents first: each announces its children before they announce theirs.
+        QVarLengthArray<Item *, 64> pending { this };
+        while (!pending.empty()) {
+            Item *item = pending.back();
+            pending.pop_back();
+            ItemPrivate *d = item->d_ptr;
+            if (bool(d->mIsViewable)) {
+                continue;
+            }
+            if (!item->hasChildren()) {
+                d->mIsViewable = true;
+                continue;
+            }
+            QList<Item *> *children = d->mChildItems;
+            if (model) {
+                // The model asks for the row count inside the announcement: it must still see
+                // none.
+                const QModelIndex index = indexOfItem(model, item);
+                d->mChildItems = nullptr;
+                ModelAccess::beginInsert(model, index, 0, int(children->count()) - 1);
+                d->mChildItems = children;
+                d->mIsViewable = true;
+                ModelAccess::endInsert(model);
+            } else {
+                d->mIsViewable = true;
+            }
+            for (auto it = children->crbegin(); it != children->crend(); ++it) {
+                pending.push_back(*it);
+            }
+        }
+        return;
+    }
+    // Children first, in row order, so that the deepest rows go first; the path down is kept
+    // here rather than on the stack.
+    struct Step
+    {
+        Item *item;
+        qsizetype next;
+    };
+    QVarLengthArray<Step, 64> path;
+    const auto enter = [&path](Item *item) {
+        if (!bool(item->d_ptr->mIsViewable)) {
+            return;
+        }
+        if (!item->hasChildren()) {
+            item->d_ptr->mIsViewable = false;
+            return;
+        }
+        path.push_back({ item, 0 });
+    };
+    enter(this);
+    while (!path.empty()) {
+        Step &step = path.back();
+        QList<Item *> *children = step.item->d_ptr->mChildItems;
+        if (step.next < children->count()) {
+            enter(children->at(step.next++));
+            continue;
+        }
+        ItemPrivate *d = step.item->d_ptr;
+        Item *item = step.item;
+        path.pop_back();
         if (model) {
-            // The model asks for the row count inside the announcement: it must still see none.
-            const QModelIndex index = indexOfItem(model, this);
-            d_ptr->mChildItems = nullptr;
-            ModelAccess::beginInsert(model, index, 0, count - 1);
-            d_ptr->mChildItems = children;
-            d_ptr->mIsViewable = true;
-            ModelAccess::endInsert(model);
-        } else {
-            d_ptr->mIsViewable = true;
-        }
-        for (Item *child : std::as_const(*children)) {
-            child->setViewable(model, true);
-        }
-    } else {
-        for (Item *child : std::as_const(*children)) {
-            child->setViewable(model, false);
-        }
-        if (model) {
-            const QModelIndex index = indexOfItem(model, this);
-            ModelAccess::beginRemove(model, index, 0, count - 1);
-            d_ptr->mChildItems = nullptr;
-            d_ptr->mIsViewable = false;
+            const QModelIndex index = indexOfItem(model, item);
+            ModelAccess::beginRemove(model, index, 0, int(children->count()) - 1);
+            d->mChildItems = nullptr;
+            d->mIsViewable = false;
             ModelAccess::endRemove(model);
-            d_ptr->mChildItems = children;
+            d->mChildItems = children;
         } else {
-            d_ptr->mIsViewable = false;
+            d->mIsViewable = false;
         }
     }
 }
@@ -401,15 +454,28 @@ void Item::killAllChildItems()
     if (!d_ptr->mChildItems) {
         return;
     }
-    while (!d_ptr->mChildItems->isEmpty()) {
-        // Taken out here rather than by the child's destructor: a child of a preview tree may
-        // never have been given its parent pointer, and must not be met again.
-        Item *child = d_ptr->mChildItems->takeFirst();
+    // Each item's children are taken from it before it is deleted, so that no destructor deletes
+    // a subtree of its own: a thread nested thousands deep would take stack for each level. Taken
+    // out here rather than by the child's destructor: a child of a preview tree may never have
+    // been given its parent pointer, and must not be met again.
+    QVarLengthArray<Item *, 64> doomed;
+    QList<Item *> *children = std::exchange(d_ptr->mChildItems, nullptr);
+    for (auto it = children->crbegin(); it != children->crend(); ++it) {
+        doomed.append(*it);
+    }
+    delete children;
+    while (!doomed.isEmpty()) {
+        Item *child = doomed.back();
+        doomed.removeLast();
         child->d_ptr->mParent = nullptr;
+        if (QList<Item *> *grandChildren = std::exchange(child->d_ptr->mChildItems, nullptr)) {
+            for (auto it = grandChildren->crbegin(); it != grandChildren->crend(); ++it) {
+                doomed.append(*it);
+            }
+            delete grandChildren;
+        }
         delete child;
     }
-    delete d_ptr->mChildItems;
-    d_ptr->mChildItems = nullptr;
 }
 
 Olvenda::MessageStatus &Item::status() const
@@ -641,16 +707,21 @@ QString Item::formattedMaxDate() const
 
 void Item::subtreeStats(SubtreeStats &stats) const
 {
-    if (!d_ptr->mChildItems) {
-        return;
-    }
-    stats.descendants += int(d_ptr->mChildItems->count());
-    for (const Item *child : std::as_const(*d_ptr->mChildItems)) {
-        if (!child->status().isRead()) {
-            ++stats.unreadDescendants;
+    std::vector<const Item *> pending { this };
+    while (!pending.empty()) {
+        const Item *item = pending.back();
+        pending.pop_back();
+        if (!item->d_ptr->mChildItems) {
+            continue;
         }
-        if (child->hasChildren()) {
-            child->subtreeStats(stats);
+        stats.descendants += int(item->d_ptr->mChildItems->count());
+        for (const Item *child : std::as_const(*item->d_ptr->mChildItems)) {
+            if (!child->status().isRead()) {
+                ++stats.unreadDescendants;
+            }
+            if (child->hasChildren()) {
+                pending.push_back(child);
+            }
         }
     }
 }

@@ -40,5 +40,25 @@ public:
     // as long as the process: there are as many as folders shown.
     [[nodiscard]] static const QString *sharedFolderName(const QString &folder);
 };
+
+// The list opens rows by itself (the thread expand policy, a match of the quick search, a thread
+// or all threads expanded at once) only down to this depth. The tree view lays out the open rows
+// below a row with one call for each open level, and a thread nested tens of thousands of levels
+// deep, a reply chain or a reference cycle, would overflow the stack. Below it, each level opens
+// when the user opens it.
+constexpr int MaxOpenedDepth = 1000;
+
+// Whether the item lies `levels` or more below the root (a top-level row lies 1 below it); walks
+// no more than that many parents.
+inline bool isNestedAtLeast(const Item *item, int levels)
+{
+    int depth = 0;
+    for (const Item *up = item; up && up->parent(); up = up->parent()) {
+        if (++depth >= levels) {
+            return true;
+        }
+    }
+    return false;
+}
 }
 }

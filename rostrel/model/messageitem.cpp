@@ -8,6 +8,8 @@
 
 #include <QIcon>
 
+#include <vector>
+
 using namespace Rostrel::Core;
 
 namespace
@@ -440,10 +442,17 @@ MessageItem *MessageItem::topmostMessage()
 
 void MessageItem::collectSubtree(QList<MessageItem *> &list) const
 {
-    list.append(const_cast<MessageItem *>(this));
-    if (QList<Item *> *children = childItems()) {
-        for (Item *child : std::as_const(*children)) {
-            static_cast<MessageItem *>(child)->collectSubtree(list);
+    // Depth first, parents before their replies, without a call for each level: a thread may be
+    // nested thousands deep.
+    std::vector<const Item *> pending { this };
+    while (!pending.empty()) {
+        const Item *item = pending.back();
+        pending.pop_back();
+        list.append(static_cast<MessageItem *>(const_cast<Item *>(item)));
+        if (const QList<Item *> *children = item->childItems()) {
+            for (auto it = children->crbegin(); it != children->crend(); ++it) {
+                pending.push_back(*it);
+            }
         }
     }
 }

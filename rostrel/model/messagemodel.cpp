@@ -9,6 +9,8 @@
 #include <QItemSelectionModel>
 #include <QPointer>
 
+#include <vector>
+
 using namespace Rostrel;
 using namespace Rostrel::Core;
 
@@ -229,12 +231,18 @@ QList<qint64> MessageModel::threadItemIds(const QModelIndex &index) const
     if (!index.isValid()) {
         return ids;
     }
-    const qint64 id = index.data(Qt::UserRole + 1).toLongLong();
-    if (id > 0) {
-        ids << id;
-    }
-    for (int r = 0, n = rowCount(index); r < n; ++r) {
-        ids << threadItemIds(this->index(r, 0, index));
+    // Depth first, a row before the rows below it, without a call for each level.
+    std::vector<QModelIndex> pending { index };
+    while (!pending.empty()) {
+        const QModelIndex row = pending.back();
+        pending.pop_back();
+        const qint64 id = row.data(Qt::UserRole + 1).toLongLong();
+        if (id > 0) {
+            ids << id;
+        }
+        for (int r = rowCount(row) - 1; r >= 0; --r) {
+            pending.push_back(this->index(r, 0, row));
+        }
     }
     return ids;
 }

@@ -18,6 +18,8 @@
 #include <QItemSelectionModel>
 #include <QMimeData>
 
+#include <vector>
+
 using namespace Rostrel::Core;
 
 namespace
@@ -237,23 +239,61 @@ bool ModelPrivate::applyFilterToSubtree(Item *item, const QModelIndex &parentInd
         qCWarning(ROSTREL_LOG) << "Cannot apply filter, the UI must be not disconnected.";
         return true;
     }
-    const QModelIndex index = q->indexForItem(item, 0);
-    const int row = index.row();
-    if (item->hasChildren()) {
-        bool childMatches = false;
-        const QList<Item *> children = *item->childItems();
-        for (Item *child : children) {
-            if (applyFilterToSubtree(child, index)) {
-                childMatches = true;
-            }
+    if (!item->hasChildren()) {
+        return filterRow(item, q->indexForItem(item, 0), parentIndex, false, false);
+    }
+    // Children before their parent, the path down kept here rather than on the stack: a thread
+    // may be nested thousands of levels deep.
+    struct Step
+    {
+        Item *item;
+        QModelIndex index;
+        QModelIndex parentIndex;
+        QList<Item *> children;
+        qsizetype next;
+        bool childMatches;
+    };
+    std::vector<Step> path;
+    const auto enter = [this, &path](Item *entered, const QModelIndex &enteredParent) {
+        Step step { entered, q->indexForItem(entered, 0), enteredParent, {}, 0, false };
+        if (entered->hasChildren()) {
+            step.children = *entered->childItems();
         }
+        path.push_back(std::move(step));
+    };
+    enter(item, parentIndex);
+    for (;;) {
+        Step &step = path.back();
+        if (step.next < step.children.size()) {
+            Item *child = step.children.at(step.next++);
+            const QModelIndex index = step.index;
+            enter(child, index);
+            continue;
+        }
+        const bool shown = filterRow(
+            step.item, step.index, step.parentIndex, !step.children.isEmpty(), step.childMatches);
+        path.pop_back();
+        if (path.empty()) {
+            return shown;
+        }
+        if (shown) {
+            path.back().childMatches = true;
+        }
+    }
+}
+
+bool ModelPrivate::filterRow(Item *item, const QModelIndex &index, const QModelIndex &parentIndex,
+    bool hadChildren, bool childMatches)
+{
+    const int row = index.row();
+    if (hadChildren) {
         if (!filter) {
             view->setRowHidden(row, parentIndex, false);
             return true;
         }
         if (childMatches) {
             view->setRowHidden(row, parentIndex, false);
-            if (!view->isExpanded(index)) {
+            if (!view->isExpanded(index) && !isNestedAtLeast(item, MaxOpenedDepth)) {
                 const bool animated = view->isAnimated();
                 view->setAnimated(false);
                 view->expand(index);

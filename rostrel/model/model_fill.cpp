@@ -371,6 +371,16 @@ void ModelPrivate::reconnectView()
     disconnectedAlive.clear();
     Q_EMIT q->layoutChanged();
     view->modelEmittedLayoutChanged();
+    // A row the view had open keeps its place in the view's eyes, and the moves of the fill may
+    // have carried it far below the depth the list opens by itself (a thread read newest first
+    // grows at its top): closed again, so that no chain of open rows grows deeper than that.
+    for (const QModelIndex &index : std::as_const(to)) {
+        if (index.isValid() && index.column() == 0
+            && isNestedAtLeast(static_cast<Item *>(index.internalPointer()), MaxOpenedDepth)
+            && view->isExpanded(index)) {
+            view->collapse(index);
+        }
+    }
     viewReconnectedInStep = true;
 }
 

@@ -8,6 +8,7 @@
 
 #include <QDateTime>
 #include <QLocale>
+#include <QVarLengthArray>
 
 using namespace Rostrel::Core;
 
@@ -610,6 +611,9 @@ void ModelPrivate::shrinkAncestorMaxDates(Item *oldParent, Item *item)
 
 void ModelPrivate::expandInView(Item *item)
 {
+    if (isNestedAtLeast(item, MaxOpenedDepth)) {
+        return;
+    }
     const bool animated = view->isAnimated();
     view->setAnimated(false);
     view->expand(q->indexForItem(item, 0));
@@ -618,33 +622,44 @@ void ModelPrivate::expandInView(Item *item)
 
 void ModelPrivate::applyPendingExpansion(Item *item)
 {
-    expandInView(item);
-    item->setExpandState(Item::ExpandDone);
-    if (!item->childItems()) {
-        return;
-    }
-    const QList<Item *> children = *item->childItems();
-    // Each expansion asks for its item's row; rows moved by the insertions of a fill would each
-    // be searched for from a row far off.
-    item->refreshChildIndexGuesses();
-    for (Item *child : children) {
-        if (child->expandState() == Item::ExpandPending && child->hasChildren()) {
-            applyPendingExpansion(child);
+    // Parents first, without a call for each level: a thread may be nested thousands deep.
+    QVarLengthArray<Item *, 64> pending { item };
+    while (!pending.empty()) {
+        Item *open = pending.back();
+        pending.pop_back();
+        expandInView(open);
+        open->setExpandState(Item::ExpandDone);
+        if (!open->childItems()) {
+            continue;
+        }
+        const QList<Item *> children = *open->childItems();
+        // Each expansion asks for its item's row; rows moved by the insertions of a fill would
+        // each be searched for from a row far off.
+        open->refreshChildIndexGuesses();
+        for (auto it = children.crbegin(); it != children.crend(); ++it) {
+            if ((*it)->expandState() == Item::ExpandPending && (*it)->hasChildren()) {
+                pending.push_back(*it);
+            }
         }
     }
 }
 
 void ModelPrivate::rememberExpandedSubtree(Item *item)
 {
-    item->setExpandState(Item::ExpandPending);
-    if (!item->childItems()) {
-        return;
-    }
-    item->refreshChildIndexGuesses();
-    for (Item *child : std::as_const(*item->childItems())) {
-        if (child->hasChildren() && child->isViewable()
-            && view->isExpanded(q->indexForItem(child, 0))) {
-            rememberExpandedSubtree(child);
+    QVarLengthArray<Item *, 64> pending { item };
+    while (!pending.empty()) {
+        Item *open = pending.back();
+        pending.pop_back();
+        open->setExpandState(Item::ExpandPending);
+        if (!open->childItems()) {
+            continue;
+        }
+        open->refreshChildIndexGuesses();
+        for (Item *child : std::as_const(*open->childItems())) {
+            if (child->hasChildren() && child->isViewable()
+                && view->isExpanded(q->indexForItem(child, 0))) {
+                pending.push_back(child);
+            }
         }
     }
 }

@@ -6,6 +6,7 @@
 #include "model.h"
 
 #include "aggregation.h"
+#include "item_p.h"
 #include "messageitem.h"
 #include "modelinvariantrowmapper.h"
 #include "sortorder.h"
@@ -189,6 +190,9 @@ public:
     // Filter.
     void applyFilterToTree();
     bool applyFilterToSubtree(Item *item, const QModelIndex &parentIndex);
+    // One row of applyFilterToSubtree(), its children done: whether it stays shown.
+    bool filterRow(Item *item, const QModelIndex &index, const QModelIndex &parentIndex,
+        bool hadChildren, bool childMatches);
 
     // Fill jobs.
     void planFill();

@@ -45,6 +45,8 @@ public:
     [[nodiscard]] virtual QItemSelectionModel *selectionModel() const = 0;
     [[nodiscard]] virtual bool isExpanded(const QModelIndex &index) const = 0;
     virtual void expand(const QModelIndex &index) = 0;
+    // Closes a row that a move carried below the depth the list opens by itself.
+    virtual void collapse(const QModelIndex &index) { Q_UNUSED(index) }
     [[nodiscard]] virtual bool isAnimated() const = 0;
     virtual void setAnimated(bool animated) = 0;
     virtual void setRootIsDecorated(bool decorated) = 0;

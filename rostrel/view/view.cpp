@@ -18,6 +18,7 @@
 #include <QGestureEvent>
 #include <QGestureRecognizer>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 
@@ -533,6 +534,18 @@ void View::dropEvent(QDropEvent *e)
 
 bool View::event(QEvent *e)
 {
+    if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(e)->key() == Qt::Key_Asterisk
+        && !(static_cast<QKeyEvent *>(e)->modifiers()
+            & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+        // The tree view would open every row below the current one, however deep: opened only
+        // down to the depth the list opens by itself.
+        if (Item *item = itemOf(currentIndex())) {
+            setExpanded(currentIndex(), true);
+            setChildrenExpanded(item, true);
+        }
+        e->accept();
+        return true;
+    }
     if (e->type() == QEvent::TouchBegin) {
         d->mIsTouchEvent = true;
         d->mMousePressed = false;

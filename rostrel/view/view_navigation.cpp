@@ -6,10 +6,15 @@
 #include "view_p.h"
 
 #include "rostrel/model/aggregation.h"
+#include "rostrel/model/item_p.h"
 #include "rostrel/model/messageitem.h"
 #include "rostrel/model/model.h"
 #include "rostrel/model/rostrel_debug.h"
 #include "widget.h"
+
+#include <QVarLengthArray>
+
+#include <vector>
 
 using namespace Rostrel::Core;
 
@@ -205,12 +210,18 @@ void View::expandAncestorsOf(Item *it)
     if (idx.isValid() && isRowHidden(idx.row(), idx.parent())) {
         setRowHidden(idx.row(), idx.parent(), false);
     }
+    QVarLengthArray<Item *, 16> ancestors;
     for (Item *p = it->parent(); p && p->type() != Item::InvisibleRoot; p = p->parent()) {
-        const QModelIndex pidx = d->mModel->indexForItem(p, 0);
+        ancestors.append(p);
+    }
+    // The topmost last: the one at `i` lies size - i levels below the root, and only those above
+    // the depth the list opens by itself are opened.
+    for (qsizetype i = 0; i < ancestors.size(); ++i) {
+        const QModelIndex pidx = d->mModel->indexForItem(ancestors.at(i), 0);
         if (isRowHidden(pidx.row(), pidx.parent())) {
             setRowHidden(pidx.row(), pidx.parent(), false);
         }
-        if (!isExpanded(pidx)) {
+        if (ancestors.size() - i < MaxOpenedDepth && !isExpanded(pidx)) {
             expand(pidx);
         }
     }
@@ -374,23 +385,41 @@ void View::selectFocusedMessageItem(bool centerItem)
 
 void View::setChildrenExpanded(const Item *parent, bool expand)
 {
-    const QList<Item *> *children = parent->childItems();
-    if (!children) {
-        return;
+    // Walked without a call for each level, and opened only down to the depth the list opens by
+    // itself: a thread may be nested thousands deep.
+    int parentDepth = 0;
+    for (const Item *up = parent; up && up->parent(); up = up->parent()) {
+        ++parentDepth;
     }
-    for (Item *child : *children) {
-        const QModelIndex idx = d->mModel->indexForItem(child, 0);
-        if (expand) {
-            // A message without replies has nothing to open. Marked expanded, it would be one
-            // more persistent index of the view, and every change of the list walks them all:
-            // half of a large threaded folder is such messages.
-            if (child->hasChildren()) {
-                setExpanded(idx, true);
-                setChildrenExpanded(child, true);
+    struct Step
+    {
+        const Item *item;
+        int depth;
+        qsizetype next;
+    };
+    std::vector<Step> path { { parent, parentDepth, 0 } };
+    while (!path.empty()) {
+        Step &step = path.back();
+        const QList<Item *> *children = step.item->childItems();
+        if (children && step.next < children->size()) {
+            Item *child = children->at(step.next++);
+            const int depth = step.depth + 1;
+            if (!expand) {
+                // Closed after the rows below it, deepest first.
+                path.push_back({ child, depth, 0 });
+            } else if (child->hasChildren() && depth < MaxOpenedDepth) {
+                // A message without replies has nothing to open. Marked expanded, it would be
+                // one more persistent index of the view, and every change of the list walks them
+                // all: half of a large threaded folder is such messages.
+                setExpanded(d->mModel->indexForItem(child, 0), true);
+                path.push_back({ child, depth, 0 });
             }
-        } else {
-            setChildrenExpanded(child, false);
-            setExpanded(idx, false);
+            continue;
+        }
+        auto *done = const_cast<Item *>(step.item);
+        path.pop_back();
+        if (!expand && !path.empty()) {
+            setExpanded(d->mModel->indexForItem(done, 0), false);
         }
     }
 }

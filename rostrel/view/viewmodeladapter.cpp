@@ -32,6 +32,11 @@ void ViewModelAdapter::expand(const QModelIndex &index)
     mView->expand(index);
 }
 
+void ViewModelAdapter::collapse(const QModelIndex &index)
+{
+    mView->collapse(index);
+}
+
 bool ViewModelAdapter::isAnimated() const
 {
     return mView->isAnimated();

@@ -19,6 +19,7 @@ public:
     [[nodiscard]] QItemSelectionModel *selectionModel() const override;
     [[nodiscard]] bool isExpanded(const QModelIndex &index) const override;
     void expand(const QModelIndex &index) override;
+    void collapse(const QModelIndex &index) override;
     [[nodiscard]] bool isAnimated() const override;
     void setAnimated(bool animated) override;
     void setRootIsDecorated(bool decorated) override;

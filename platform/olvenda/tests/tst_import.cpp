@@ -165,6 +165,60 @@ private Q_SLOTS:
             "\nFrom the chair: next meeting on Monday.\n"));
     }
 
+    // Separators as other programs spell them, and a "From " body line that was not quoted: each
+    // file is split where Python's mailbox splits it, except that a "From " line without a date
+    // stays in the message before it, as NeoMutt reads it. The import's count is the judge's.
+    void anMboxSplitsAsOtherReadersSplitIt_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bodyLine");
+        QTest::newRow("zone name, no seconds, a tab, no header fields") << QStringLiteral(
+            "other-separators.mbox") << QByteArray("A message without header fields.\n");
+        QTest::newRow("an undated From line after a blank line") << QStringLiteral(
+            "undated-from-line.mbox") << QByteArray("\nFrom now on, please write to the list.\n");
+    }
+
+    void anMboxSplitsAsOtherReadersSplitIt()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bodyLine);
+        ZUVO_REQUIRE(QFile::exists(QStringLiteral("/usr/bin/python3")), "python3 is not installed");
+        const QString path = mDir.filePath(name);
+        QVERIFY(QFile::copy(ZuvoTest::dataFile(ZUVO_TEST_DATA_DIR, name), path));
+        // Each message's Message-ID (empty without one), and "+" for a piece read as its body.
+        QProcess python;
+        python.start(QStringLiteral("/usr/bin/python3"),
+            { QStringLiteral("-c"),
+                QStringLiteral("import mailbox, re, sys\n"
+                               "dated = re.compile(r'\\S+[ \\t]+.*\\d:\\d\\d.*\\d{4}')\n"
+                               "for m in mailbox.mbox(sys.argv[1], create=False):\n"
+                               "    print((m['Message-ID'] or '') if dated.match(m.get_from()) "
+                               "else '+')\n"),
+                path });
+        QVERIFY(python.waitForFinished(30000));
+        QCOMPARE(python.exitCode(), 0);
+        QStringList expected = QString::fromUtf8(python.readAllStandardOutput()).split(u'\n');
+        expected.removeLast();
+        QVERIFY(expected.removeAll(QStringLiteral("+")) <= 1);
+        QVERIFY(expected.size() > 1);
+
+        MailImportJob *job = importMail(path);
+        QVERIFY2(job->exec(), qPrintable(job->errorText()));
+        QCOMPARE(job->importedCount(), expected.size());
+        QCOMPARE(job->separatorCount(), expected.size());
+        const Collection folder = child(Collection::root(), name);
+        QStringList ids;
+        bool lineFound = false;
+        for (const Item &item : Testing::Store::items(folder)) {
+            const MessagePtr message = item.payload<MessagePtr>();
+            ids.append(QString::fromLatin1(message->messageID()->as7BitString(false)));
+            QVERIFY(!message->body().contains("\nMessage-ID: "));
+            lineFound = lineFound || message->body().contains(bodyLine);
+        }
+        QCOMPARE(ids, expected);
+        QVERIFY(lineFound);
+    }
+
     void refusesABrokenMbox_data()
     {
         QTest::addColumn<QByteArray>("content");
@@ -172,10 +226,6 @@ private Q_SLOTS:
         QTest::newRow("a message, not an mbox")
             << fixture(QStringLiteral("messages/b-second.eml"))
             << QStringLiteral("does not begin with a \"From \" line");
-        QByteArray unquoted = fixture(QStringLiteral("three.mbox"));
-        unquoted.replace(">From the quoted line.", "\nFrom the quoted line.");
-        QTest::newRow("an unquoted From line after a blank line")
-            << unquoted << QStringLiteral("not a message separator");
         QTest::newRow("a separator without a date")
             << QByteArray("From alice@example.org\nSubject: x\n\nbody\n")
             << QStringLiteral("not a message separator");
@@ -442,9 +492,11 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QByteArray>("broken");
-        QByteArray unquoted = fixture(QStringLiteral("three.mbox"));
-        unquoted.replace(">From the quoted line.", "\nFrom the quoted line.");
-        QTest::newRow("mbox") << QStringLiteral("retry.mbox") << unquoted;
+        // The first separator carries no date: the file is no mbox.
+        QByteArray undated = fixture(QStringLiteral("three.mbox"));
+        undated.replace(
+            "From alice@example.org Mon Dec 28 10:00:00 2026", "From alice@example.org");
+        QTest::newRow("mbox") << QStringLiteral("retry.mbox") << undated;
         QTest::newRow("Maildir named with a trailing slash")
             << QStringLiteral("RetryMaildir/") << QByteArray();
     }

@@ -142,8 +142,10 @@ private Q_SLOTS:
     }
 
     // Other programs write separators without a blank line before them. Such a "From " line
-    // starts a message only in the full form ("From sender Thu Nov 16 05:13:20 2023") above a
-    // header field; other "From " lines there are body text.
+    // starts a message only in the full form ("From sender Thu Nov 16 05:13:20 2023", however
+    // the date is spelt) above a header field or the blank line of a message without any; other
+    // "From " lines there are body text. After a blank line a "From " line without a date is body
+    // text too.
     void separatorsWithoutABlankLine_data()
     {
         QTest::addColumn<QByteArray>("content");
@@ -172,14 +174,37 @@ private Q_SLOTS:
             << first + "From b@example.org Thu Nov 16 05:13:21 2023\nand then some text\n"
             << QStringList { QStringLiteral("first") }
             << QByteArray("From b@example.org Thu Nov 16 05:13:21 2023\nand then some text\n");
+        // A message without header fields: its body follows the separator's blank line.
         QTest::newRow("a dated From line above a blank line")
             << first + "From b@example.org Thu Nov 16 05:13:21 2023\n\nSubject: x\n"
-            << QStringList { QStringLiteral("first") }
-            << QByteArray("From b@example.org Thu Nov 16 05:13:21 2023\n\nSubject: x\n");
+            << QStringList { QStringLiteral("first"), QString() } << QByteArray("body\n");
         QTest::newRow("a date without seconds")
             << first + "From b@example.org Thu Nov 16 05:13 2023\nSubject: second\n"
+            << QStringList { QStringLiteral("first"), QStringLiteral("second") }
+            << QByteArray("body\n");
+        QTest::newRow("a zone name before the year")
+            << first + "From b@example.org Sat Jan  4 10:00:00 UTC 2025\nSubject: second\n"
+            << QStringList { QStringLiteral("first"), QStringLiteral("second") }
+            << QByteArray("body\n");
+        QTest::newRow("a tab after the sender")
+            << first + "From b@example.org\tSat Jan  4 10:00:00 2025\nSubject: second\n"
+            << QStringList { QStringLiteral("first"), QStringLiteral("second") }
+            << QByteArray("body\n");
+        QTest::newRow("no weekday")
+            << first + "From b@example.org Jan  4 10:00:00 2025\nSubject: second\n"
+            << QStringList { QStringLiteral("first"), QStringLiteral("second") }
+            << QByteArray("body\n");
+        QTest::newRow("an undated From line after a blank line")
+            << first + "\nFrom now on, please write to the list.\nSubject: not a header\n"
             << QStringList { QStringLiteral("first") }
-            << QByteArray("From b@example.org Thu Nov 16 05:13 2023\nSubject: second\n");
+            << QByteArray(
+                   "body\n\nFrom now on, please write to the list.\nSubject: not a header\n");
+        QTest::newRow("an undated From line after a blank line, then a separator")
+            << first
+                + "\nFrom now on, please write to the list.\n\n"
+                  "From b@example.org Thu Nov 16 05:13:21 2023\nSubject: second\n\nx\n"
+            << QStringList { QStringLiteral("first"), QStringLiteral("second") }
+            << QByteArray("body\n\nFrom now on, please write to the list.\n");
         // The file is read in chunks of 4 MiB: the separator's first bytes, its date or the
         // header field below it on both sides of a chunk end.
         const QByteArray second
