@@ -89,37 +89,30 @@ void ContactSearchJob::doStart()
 {
     d->contacts.clear();
     d->items.clear();
-    const StoreBackend *store = StoreBackend::self();
-    Collection::List folders;
-    StoreResult result = store->fetchCollections(
-        { Collection::root() }, StoreBackend::Recursive, CollectionFetchScope(), &folders);
+    // The store answers with the contacts alone: the messages beside them, however many, are
+    // neither read nor parsed (a composer looks up every recipient of a send here).
+    ItemFetchScope scope;
+    scope.fetchFullPayload();
+    scope.fetchAllAttributes();
+    Item::List items;
+    const StoreResult result
+        = StoreBackend::self()->fetchItemsOfMimeType(Addressee::mimeType(), scope, &items);
     if (!result.ok()) {
         JobPrivate::apply(this, result);
         return;
     }
-    folders.prepend(Collection::root());
-    ItemFetchScope scope;
-    scope.fetchFullPayload();
-    scope.fetchAllAttributes();
-    for (const Collection &folder : std::as_const(folders)) {
-        Item::List items;
-        if (!store->fetchCollectionItems(folder, scope, &items).ok()) {
-            // A folder removed while we walk has no contacts left to find.
+    for (const Item &item : std::as_const(items)) {
+        if (!item.hasPayload<Addressee>()) {
             continue;
         }
-        for (const Item &item : std::as_const(items)) {
-            if (!item.hasPayload<Addressee>()) {
-                continue;
-            }
-            const Addressee contact = item.payload<Addressee>();
-            if (!d->matches(contact)) {
-                continue;
-            }
-            d->items.append(item);
-            d->contacts.append(contact);
-            if (d->limit > 0 && d->contacts.size() >= d->limit) {
-                return;
-            }
+        const Addressee contact = item.payload<Addressee>();
+        if (!d->matches(contact)) {
+            continue;
+        }
+        d->items.append(item);
+        d->contacts.append(contact);
+        if (d->limit > 0 && d->contacts.size() >= d->limit) {
+            return;
         }
     }
 }
