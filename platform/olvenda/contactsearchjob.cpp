@@ -2,8 +2,32 @@
 
 #include "olvenda/job_p.h"
 
+#include <optional>
+
 using namespace Olvenda;
 using ZuvoContacts::Addressee;
+
+namespace
+{
+// The contacts of the store as parsed, by item, with the revision they were parsed at (no
+// contact when the item holds none).
+struct ParsedContacts
+{
+    struct Entry
+    {
+        int revision = 0;
+        std::optional<Addressee> contact;
+    };
+    quint64 generation = 0;
+    QHash<Item::Id, Entry> byId;
+};
+
+ParsedContacts &parsedContacts()
+{
+    static ParsedContacts parsed;
+    return parsed;
+}
+}
 
 class Olvenda::ContactSearchJobPrivate
 {
@@ -90,27 +114,46 @@ void ContactSearchJob::doStart()
     d->contacts.clear();
     d->items.clear();
     // The store answers with the contacts alone: the messages beside them, however many, are
-    // neither read nor parsed (a composer looks up every recipient of a send here).
-    ItemFetchScope scope;
-    scope.fetchFullPayload();
-    scope.fetchAllAttributes();
+    // neither read nor parsed (a composer looks up every recipient of a send here). Each
+    // contact's vCard is parsed once for the revision stored; only a match is fetched whole.
+    StoreBackend *store = StoreBackend::self();
+    ItemFetchScope light;
+    light.fetchAllAttributes();
     Item::List items;
-    const StoreResult result
-        = StoreBackend::self()->fetchItemsOfMimeType(Addressee::mimeType(), scope, &items);
+    const StoreResult result = store->fetchItemsOfMimeType(Addressee::mimeType(), light, &items);
     if (!result.ok()) {
         JobPrivate::apply(this, result);
         return;
     }
+    ParsedContacts &parsed = parsedContacts();
+    if (parsed.generation != store->generation() || parsed.byId.size() > 2 * items.size() + 64) {
+        // Another store, or one whose contacts mostly went: what was parsed says nothing now.
+        parsed.byId.clear();
+        parsed.generation = store->generation();
+    }
+    ItemFetchScope full;
+    full.fetchFullPayload();
+    full.fetchAllAttributes();
     for (const Item &item : std::as_const(items)) {
-        if (!item.hasPayload<Addressee>()) {
+        auto known = parsed.byId.find(item.id());
+        if (known == parsed.byId.end() || known->revision != item.revision()) {
+            Item::List fetched;
+            store->fetchItems({ item }, full, &fetched);
+            std::optional<Addressee> contact;
+            if (!fetched.isEmpty() && fetched.constFirst().hasPayload<Addressee>()) {
+                contact = fetched.constFirst().payload<Addressee>();
+            }
+            known = parsed.byId.insert(item.id(), { item.revision(), contact });
+        }
+        if (!known->contact || !d->matches(*known->contact)) {
             continue;
         }
-        const Addressee contact = item.payload<Addressee>();
-        if (!d->matches(contact)) {
+        Item::List fetched;
+        if (!store->fetchItems({ item }, full, &fetched).ok() || fetched.isEmpty()) {
             continue;
         }
-        d->items.append(item);
-        d->contacts.append(contact);
+        d->items.append(fetched.constFirst());
+        d->contacts.append(*known->contact);
         if (d->limit > 0 && d->contacts.size() >= d->limit) {
             return;
         }

@@ -246,6 +246,7 @@ void StoreBackend::clearMemory()
     mCollections.clear();
     mItems.clear();
     mIdsByMimeType.clear();
+    ++mGeneration;
     mTags.clear();
     mSpecial.clear();
     mNextCollectionId = 1;

@@ -282,6 +282,9 @@ public:
     // (contacts among a hundred thousand messages).
     StoreResult fetchItemsOfMimeType(
         const QString &mimeType, const ItemFetchScope &scope, Item::List *out) const;
+    // Changes whenever the records in memory are replaced (reset, open): an item id and
+    // revision of one generation say nothing of an item of another.
+    quint64 generation() const { return mGeneration; }
     // The payload of a stored item in the bytes it was stored as (for a message what goes out on
     // the wire, untouched by a parse and a new assemble); empty when it has none.
     StoreResult storedPayloadBytes(Item::Id id, QByteArray *out) const;
@@ -388,6 +391,7 @@ private:
     // The ids of the items of each MIME type asked for by fetchItemsOfMimeType(); kept up to date
     // by queue(), which every addition and removal of an item passes.
     mutable QHash<QString, std::set<Item::Id>> mIdsByMimeType;
+    quint64 mGeneration = 0;
     std::map<Tag::Id, TagRecord> mTags;
     QHash<int, Collection::Id> mSpecial;
     Collection::Id mNextCollectionId = 1;

@@ -180,9 +180,9 @@ private Q_SLOTS:
     }
 
     // The look-up reads the contacts only, and what it found first is no snapshot: contacts
-    // added, copied, moved and removed after it (a whole folder of them too) are found or gone
-    // at the next, with real messages beside them that mention the same address; a store opened
-    // again from its file finds its contacts as well.
+    // added, copied, moved, changed and removed after it (a whole folder of them too) are found
+    // or gone at the next, with real messages beside them that mention the same address; a store
+    // opened again from its file finds its contacts as well.
     void followsTheStoreAfterTheFirstSearch()
     {
         QTemporaryDir dir;
@@ -228,6 +228,17 @@ private Q_SLOTS:
             (QStringList { QStringLiteral("u-bob"), QStringLiteral("u-bob") }));
         QVERIFY(Testing::Store::removeItem(bob));
         QCOMPARE(find(QStringLiteral("bob@example.org")), QStringList { QStringLiteral("u-bob") });
+
+        // A contact changed after it was found is found by what it holds now.
+        Item changed = Testing::Store::item(ada.id());
+        changed.setPayload(contact(
+            QStringLiteral("u-ada"), QStringLiteral("Ada"), { QStringLiteral("ada@new.example") }));
+        QVERIFY(Testing::Store::modifyItem(changed).isValid());
+        QCOMPARE(find(QStringLiteral("ada@example.org")), QStringList());
+        QCOMPARE(find(QStringLiteral("ada@new.example")), QStringList { QStringLiteral("u-ada") });
+        changed.setPayload(contact(
+            QStringLiteral("u-ada"), QStringLiteral("Ada"), { QStringLiteral("ada@example.org") }));
+        QVERIFY(Testing::Store::modifyItem(changed).isValid());
 
         // Another process, or this one later: the same file, the same contacts.
         QVERIFY(Testing::Store::open(dir.filePath(QStringLiteral("store.sqlite"))));
