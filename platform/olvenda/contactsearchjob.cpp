@@ -9,24 +9,96 @@ using ZuvoContacts::Addressee;
 
 namespace
 {
-// The contacts of the store as parsed, by item, with the revision they were parsed at (no
-// contact when the item holds none).
-struct ParsedContacts
+// The contacts of the store as parsed, in id order, each for the revision it was parsed at, with
+// the items of each address (case-folded, as a search compares them). Refreshed when the store's
+// contacts changed: a look-up for every recipient of a send then costs what its matches cost.
+class ParsedContacts
 {
+public:
     struct Entry
     {
+        Item item; // without payload
         int revision = 0;
-        std::optional<Addressee> contact;
+        std::optional<Addressee> contact; // none when the item holds no contact
     };
-    quint64 generation = 0;
-    QHash<Item::Id, Entry> byId;
-};
 
-ParsedContacts &parsedContacts()
-{
-    static ParsedContacts parsed;
-    return parsed;
-}
+    static ParsedContacts &self()
+    {
+        static ParsedContacts parsed;
+        return parsed;
+    }
+
+    StoreResult refresh()
+    {
+        StoreBackend *store = StoreBackend::self();
+        const QString type = Addressee::mimeType();
+        if (mValid && mGeneration == store->generation() && mChanges == store->changesOf(type)) {
+            return {};
+        }
+        ItemFetchScope light;
+        light.fetchAllAttributes();
+        Item::List items;
+        const StoreResult result = store->fetchItemsOfMimeType(type, light, &items);
+        if (!result.ok()) {
+            mValid = false;
+            return result;
+        }
+        if (mGeneration != store->generation()) {
+            mEntries.clear();
+        }
+        QHash<Item::Id, Entry> old;
+        for (Entry &entry : mEntries) {
+            old.insert(entry.item.id(), std::move(entry));
+        }
+        mEntries.clear();
+        mByEmail.clear();
+        ItemFetchScope full;
+        full.fetchFullPayload();
+        for (const Item &item : std::as_const(items)) {
+            Entry entry;
+            const auto known = old.find(item.id());
+            if (known != old.end() && known->revision == item.revision()) {
+                entry.contact = std::move(known->contact);
+            } else {
+                Item::List fetched;
+                store->fetchItems({ item }, full, &fetched);
+                if (!fetched.isEmpty() && fetched.constFirst().hasPayload<Addressee>()) {
+                    entry.contact = fetched.constFirst().payload<Addressee>();
+                }
+            }
+            entry.item = item;
+            entry.revision = item.revision();
+            if (entry.contact) {
+                const QStringList emails = entry.contact->emails();
+                for (const QString &email : emails) {
+                    QList<qsizetype> &at = mByEmail[email.trimmed().toCaseFolded()];
+                    if (at.isEmpty() || at.constLast() != qsizetype(mEntries.size())) {
+                        at.append(qsizetype(mEntries.size()));
+                    }
+                }
+            }
+            mEntries.push_back(std::move(entry));
+        }
+        mGeneration = store->generation();
+        mChanges = store->changesOf(type);
+        mValid = true;
+        return {};
+    }
+
+    const std::vector<Entry> &entries() const { return mEntries; }
+    // Positions in entries() of the contacts that hold this address (in any case), in order.
+    QList<qsizetype> withEmail(const QString &address) const
+    {
+        return mByEmail.value(address.toCaseFolded());
+    }
+
+private:
+    bool mValid = false;
+    quint64 mGeneration = 0;
+    quint64 mChanges = 0;
+    std::vector<Entry> mEntries;
+    QHash<QString, QList<qsizetype>> mByEmail;
+};
 }
 
 class Olvenda::ContactSearchJobPrivate
@@ -116,44 +188,37 @@ void ContactSearchJob::doStart()
     // The store answers with the contacts alone: the messages beside them, however many, are
     // neither read nor parsed (a composer looks up every recipient of a send here). Each
     // contact's vCard is parsed once for the revision stored; only a match is fetched whole.
-    StoreBackend *store = StoreBackend::self();
-    ItemFetchScope light;
-    light.fetchAllAttributes();
-    Item::List items;
-    const StoreResult result = store->fetchItemsOfMimeType(Addressee::mimeType(), light, &items);
+    ParsedContacts &parsed = ParsedContacts::self();
+    const StoreResult result = parsed.refresh();
     if (!result.ok()) {
         JobPrivate::apply(this, result);
         return;
     }
-    ParsedContacts &parsed = parsedContacts();
-    if (parsed.generation != store->generation() || parsed.byId.size() > 2 * items.size() + 64) {
-        // Another store, or one whose contacts mostly went: what was parsed says nothing now.
-        parsed.byId.clear();
-        parsed.generation = store->generation();
+    const std::vector<ParsedContacts::Entry> &entries = parsed.entries();
+    QList<qsizetype> candidates;
+    if (d->criterion == Email && d->match == ExactMatch && !d->value.isEmpty()) {
+        candidates = parsed.withEmail(d->value);
+    } else {
+        candidates.reserve(qsizetype(entries.size()));
+        for (qsizetype i = 0; i < qsizetype(entries.size()); ++i) {
+            candidates.append(i);
+        }
     }
     ItemFetchScope full;
     full.fetchFullPayload();
     full.fetchAllAttributes();
-    for (const Item &item : std::as_const(items)) {
-        auto known = parsed.byId.find(item.id());
-        if (known == parsed.byId.end() || known->revision != item.revision()) {
-            Item::List fetched;
-            store->fetchItems({ item }, full, &fetched);
-            std::optional<Addressee> contact;
-            if (!fetched.isEmpty() && fetched.constFirst().hasPayload<Addressee>()) {
-                contact = fetched.constFirst().payload<Addressee>();
-            }
-            known = parsed.byId.insert(item.id(), { item.revision(), contact });
-        }
-        if (!known->contact || !d->matches(*known->contact)) {
+    for (const qsizetype i : std::as_const(candidates)) {
+        const ParsedContacts::Entry &entry = entries[size_t(i)];
+        if (!entry.contact || !d->matches(*entry.contact)) {
             continue;
         }
         Item::List fetched;
-        if (!store->fetchItems({ item }, full, &fetched).ok() || fetched.isEmpty()) {
+        if (!StoreBackend::self()->fetchItems({ entry.item }, full, &fetched).ok()
+            || fetched.isEmpty()) {
             continue;
         }
         d->items.append(fetched.constFirst());
-        d->contacts.append(*known->contact);
+        d->contacts.append(*entry.contact);
         if (d->limit > 0 && d->contacts.size() >= d->limit) {
             return;
         }

@@ -246,6 +246,7 @@ void StoreBackend::clearMemory()
     mCollections.clear();
     mItems.clear();
     mIdsByMimeType.clear();
+    mChangesByMimeType.clear();
     ++mGeneration;
     mTags.clear();
     mSpecial.clear();
@@ -1678,12 +1679,15 @@ void StoreBackend::queue(Notification notification)
 {
     if (!mIdsByMimeType.isEmpty()
         && (notification.type == Notification::ItemAdded
-            || notification.type == Notification::ItemRemoved)) {
-        const auto ids = mIdsByMimeType.find(notification.item.mimeType.value());
+            || notification.type == Notification::ItemRemoved
+            || notification.type == Notification::ItemChanged)) {
+        const QString &type = notification.item.mimeType.value();
+        const auto ids = mIdsByMimeType.find(type);
         if (ids != mIdsByMimeType.end()) {
+            ++mChangesByMimeType[type];
             if (notification.type == Notification::ItemAdded) {
                 ids->insert(notification.item.id);
-            } else {
+            } else if (notification.type == Notification::ItemRemoved) {
                 ids->erase(notification.item.id);
             }
         }

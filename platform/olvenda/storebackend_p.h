@@ -285,6 +285,9 @@ public:
     // Changes whenever the records in memory are replaced (reset, open): an item id and
     // revision of one generation say nothing of an item of another.
     quint64 generation() const { return mGeneration; }
+    // How often an item of that type was added, changed or removed since the first
+    // fetchItemsOfMimeType() for it in this generation: the same count, the same items.
+    quint64 changesOf(const QString &mimeType) const { return mChangesByMimeType.value(mimeType); }
     // The payload of a stored item in the bytes it was stored as (for a message what goes out on
     // the wire, untouched by a parse and a new assemble); empty when it has none.
     StoreResult storedPayloadBytes(Item::Id id, QByteArray *out) const;
@@ -391,6 +394,7 @@ private:
     // The ids of the items of each MIME type asked for by fetchItemsOfMimeType(); kept up to date
     // by queue(), which every addition and removal of an item passes.
     mutable QHash<QString, std::set<Item::Id>> mIdsByMimeType;
+    QHash<QString, quint64> mChangesByMimeType;
     quint64 mGeneration = 0;
     std::map<Tag::Id, TagRecord> mTags;
     QHash<int, Collection::Id> mSpecial;
