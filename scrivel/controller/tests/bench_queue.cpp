@@ -4,6 +4,8 @@
 // composer of its own (recipients editor, editor), sent, and queued in the outbox; the clock runs
 // from the send to the end of the queueing (sendFinished). The mail dispatcher then delivers it to
 // a throw-away SMTP server on loopback (aiosmtpd) outside the clock, before the next one starts.
+// Besides the time on the clock, the processor time of the GUI thread over the same span is
+// given: on a busy machine it shows the work of the send better than the clock does.
 // Run by hand, in a Release build for figures:
 //
 //     build-release/bin/bench_queue [stored messages…] [--sends N] [--contacts N]
@@ -36,6 +38,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 namespace
@@ -111,9 +114,22 @@ bool fillStore(int messages, int contacts, const QString &directory)
     return true;
 }
 
-// Queues one message to the 40 recipients and waits for its delivery; the queueing time in ms, or
-// -1 when it was not queued or not delivered.
-double sendOnce(int n)
+double threadMs()
+{
+    timespec t {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+struct Timing
+{
+    double wallMs = -1;
+    double cpuMs = -1;
+};
+
+// Queues one message to the 40 recipients and waits for its delivery; the queueing time in ms
+// (none when it was not queued or not delivered).
+Timing sendOnce(int n)
 {
     QWidget window;
     Scrivel::RecipientsEditor recipients(&window);
@@ -154,9 +170,12 @@ double sendOnce(int n)
         });
     QElapsedTimer clock;
     qint64 queueTime = -1;
+    double cpuStart = 0;
+    double cpuTime = -1;
     QObject::connect(&composer, &Scrivel::ComposerViewBase::sendFinished, &loop,
         [&](Scrivel::ComposerViewBase::SendResult result, const QString &text) {
             queueTime = clock.nsecsElapsed();
+            cpuTime = threadMs() - cpuStart;
             queued = result == Scrivel::ComposerViewBase::Sent;
             if (!queued) {
                 std::fprintf(stderr, "not queued: %s\n", qPrintable(text));
@@ -165,12 +184,16 @@ double sendOnce(int n)
             }
         });
     QTimer::singleShot(120000, &loop, &QEventLoop::quit);
+    cpuStart = threadMs();
     clock.start();
     composer.send(Scrivel::MessageSender::SendImmediate, Scrivel::MessageSender::SaveInNone);
     if (!delivered && !ended) {
         loop.exec();
     }
-    return queued && delivered ? queueTime / 1e6 : -1;
+    if (!queued || !delivered) {
+        return {};
+    }
+    return { queueTime / 1e6, cpuTime };
 }
 }
 
@@ -221,17 +244,21 @@ int main(int argc, char **argv)
         std::printf("%d messages and %d contacts stored in %.1f s\n", size, contacts,
             filling.nsecsElapsed() / 1e9);
         std::vector<double> times;
+        std::vector<double> cpu;
         for (int n = 0; n < sends; ++n) {
-            const double ms = sendOnce(n);
-            if (ms < 0) {
+            const Timing t = sendOnce(n);
+            if (t.wallMs < 0) {
                 return 1;
             }
-            times.push_back(ms);
+            times.push_back(t.wallMs);
+            cpu.push_back(t.cpuMs);
         }
         std::sort(times.begin(), times.end());
+        std::sort(cpu.begin(), cpu.end());
         std::printf("%d stored messages: %d sends of %d recipients, queued in %.1f ms (median), "
-                    "%.1f ms (slowest)\n",
-            size, sends, recipientCount, times[times.size() / 2], times.back());
+                    "%.1f ms (slowest); GUI thread busy %.1f ms (median)\n",
+            size, sends, recipientCount, times[times.size() / 2], times.back(),
+            cpu[cpu.size() / 2]);
         std::fflush(stdout);
     }
     return 0;
