@@ -2,11 +2,11 @@
 // messages beside an address book of 40 contacts: the composer looks up every recipient's contact
 // and keys, and that look-up must not grow with the messages stored. Each message is written in a
 // composer of its own (recipients editor, editor), sent, and queued in the outbox; the clock runs
-// from the send to the end of the queueing (sendFinished). The mail dispatcher then delivers it to
-// a throw-away SMTP server on loopback (aiosmtpd) outside the clock, before the next one starts.
-// Besides the time on the clock, the processor time of the GUI thread over the same span is
-// given: on a busy machine it shows the work of the send better than the clock does.
-// Run by hand, in a Release build for figures:
+// from the send, once the window's own work is done, to the end of the queueing (sendFinished). The
+// mail dispatcher then delivers it to a throw-away SMTP server on loopback (aiosmtpd) outside the
+// clock, before the next one starts. Besides the time on the clock, the processor time of the GUI
+// thread over the same span is given: on a busy machine it shows the work of the send better than
+// the clock does. Run by hand, in a Release build for figures:
 //
 //     build-release/bin/bench_queue [stored messages…] [--sends N] [--contacts N]
 //
@@ -152,6 +152,16 @@ Timing sendOnce(int n)
             i < 30 ? Scrivel::Recipient::To : Scrivel::Recipient::CC);
     }
     editor.setPlainText(QStringLiteral("Hello all,\n\nthe figures are in.\n\nAlice\n"));
+    // What the window does before Send is pressed stays off the clock: each address line loads
+    // the contacts for its completion.
+    QElapsedTimer settling;
+    settling.start();
+    for (int quiet = 0; quiet < 20 && settling.elapsed() < 20000;) {
+        QElapsedTimer turn;
+        turn.start();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        quiet = turn.nsecsElapsed() < 200000 ? quiet + 1 : 0;
+    }
 
     bool queued = false;
     bool delivered = false;
