@@ -3,7 +3,10 @@
 // deliver the outbox to the SMTP server of URL: "smtp://host:port" (plain), "smtp://…?starttls"
 // (STARTTLS required) or "smtps://host:port" (TLS), with "user:password@" for a login. A URL with
 // a user and no password takes the password from ZUVO_SMTP_PASSWORD, so it need not show in the
-// process list. The store is a temporary one (the host's folder mode uses the same).
+// process list. Anything else in the URL (a path, another query, a fragment) is refused before
+// any work, and no error shows any part of a password. Nobody is there to answer a question on
+// this road: each one is cancelled and its text printed. The store is a temporary one (the
+// host's folder mode uses the same).
 #include "send.h"
 
 #include "olvenda/maildispatcher.h"
@@ -18,6 +21,8 @@
 #include "zuvoidentitymanagement/identity.h"
 #include "zuvoidentitymanagement/identitymanager.h"
 #include "zuvomime/message.h"
+#include "zuvowidgetsaddons/zuvomessagebox.h"
+#include "zuvowidgetsaddons/zuvomessageboxtesting.h"
 #include "zuvoxmlgui/zuvoactioncollection.h"
 
 #include <QEventLoop>
@@ -26,13 +31,26 @@
 #include <QTextStream>
 #include <QTimer>
 #include <QUrl>
-#include <QUrlQuery>
 #include <QWidget>
 
 #include <optional>
 
 namespace
 {
+// What was typed, for an error: without the user and password, which may be anything up to the
+// last "@" (a raw "@" in a password makes the URL invalid, and then there are no parts to take
+// the password from).
+QString withoutLogin(const QString &typed)
+{
+    const qsizetype at = typed.lastIndexOf(QLatin1Char('@'));
+    if (at < 0) {
+        return typed;
+    }
+    const qsizetype schemeEnd = typed.indexOf(QLatin1String("://"));
+    const qsizetype loginStart = schemeEnd >= 0 && schemeEnd < at ? schemeEnd + 3 : 0;
+    return typed.left(loginStart) + QStringLiteral("…") + typed.mid(at);
+}
+
 // The transport a URL describes; none (and the reason) when it is not an SMTP URL.
 std::optional<Sendrix::Transport> transportFromUrl(const QString &text, QString *error)
 {
@@ -40,20 +58,29 @@ std::optional<Sendrix::Transport> transportFromUrl(const QString &text, QString 
     const QString scheme = url.scheme().toLower();
     QString reason;
     if (!url.isValid()) {
-        // Qt's reason goes on with the URL itself, password and all.
-        reason = url.errorString().section(QLatin1Char(';'), 0, 0).trimmed();
+        // Qt's reason goes on with the URL itself, password and all, and may quote the character
+        // of the password it stopped at.
+        reason = url.errorString()
+                     .section(QLatin1Char(';'), 0, 0)
+                     .remove(QRegularExpression(QStringLiteral("\\s*\\(character .*\\)")))
+                     .trimmed();
     } else if (scheme != QLatin1String("smtp") && scheme != QLatin1String("smtps")) {
         reason = QStringLiteral("the scheme is not smtp or smtps");
     } else if (url.host().isEmpty()) {
         reason = QStringLiteral("it names no host");
+    } else if (!url.path().isEmpty() && url.path() != QLatin1String("/")) {
+        // Nothing here reads a path: taken silently, it would hide a typing error.
+        reason = QStringLiteral("a path is not understood");
+    } else if (url.hasFragment()) {
+        reason = QStringLiteral("a fragment is not understood");
+    } else if (url.hasQuery() && url.query() != QLatin1String("starttls")) {
+        reason = QStringLiteral("the only query understood is ?starttls");
+    } else if (url.hasQuery() && scheme == QLatin1String("smtps")) {
+        reason = QStringLiteral("?starttls goes with smtp, not smtps");
     }
     if (!reason.isEmpty()) {
-        // What was typed, without a password in it: an invalid URL has no parts to drop it from.
-        QString typed = text;
-        typed.replace(QRegularExpression(QStringLiteral("^([^:/?#]+://[^:@/?#]*):[^@/?#]*@")),
-            QStringLiteral("\\1:…@"));
         *error = QStringLiteral("Not an SMTP URL (smtp://host:port or smtps://host:port): %1 (%2)")
-                     .arg(typed, reason);
+                     .arg(withoutLogin(text), reason);
         return std::nullopt;
     }
     Sendrix::Transport transport(1, url.host());
@@ -63,7 +90,7 @@ std::optional<Sendrix::Transport> transportFromUrl(const QString &text, QString 
     }
     if (scheme == QLatin1String("smtps")) {
         transport.setEncryption(Sendrix::Transport::Tls);
-    } else if (QUrlQuery(url).hasQueryItem(QStringLiteral("starttls"))) {
+    } else if (url.hasQuery()) {
         transport.setEncryption(Sendrix::Transport::StartTls);
     }
     if (!url.userName().isEmpty()) {
@@ -200,8 +227,17 @@ int sendDraft(const QString &draftPath, const QString &smtpUrl)
     QTimer::singleShot(150000, &loop, [&] {
         finish(1, QStringLiteral("Not sent: no answer in time; the message stays in the outbox."));
     });
+    // Nobody is there to answer a question: each one is cancelled, and its text told.
+    ZuvoMessageBox::Testing::setAnswerer([&](const ZuvoMessageBox::Question &question) {
+        err << "Not asked (nobody to answer): " << question.text << Qt::endl;
+        return ZuvoMessageBox::Answer(ZuvoMessageBox::Cancel);
+    });
     previousMessageHandler = qInstallMessageHandler(dropSignalledFailure);
     composer.send(Scrivel::MessageSender::SendImmediate, Scrivel::MessageSender::SaveInNone);
-    loop.exec();
+    // A refusal may come before send() returns; the loop's quit then came before the loop.
+    if (!finished) {
+        loop.exec();
+    }
+    ZuvoMessageBox::Testing::reset();
     return status;
 }

@@ -17,14 +17,20 @@ from aiosmtpd.smtp import SMTP, AuthResult
 
 
 class Handler:
-    def __init__(self, directory, refused, drop, hold):
+    def __init__(self, directory, refused, drop, hold, closing=()):
         self.directory = directory
         self.refused = {address.lower() for address in refused}
+        self.closing = {address.lower() for address in closing}
         self.drop = drop
         self.hold = hold
         self.count = 0
 
     async def handle_RCPT(self, server, session, envelope, address, rcpt_options):
+        if address.lower() in self.closing:
+            # A server going down says so, then hangs up (RFC 5321 3.8): the answer is written
+            # first, the connection closed right after.
+            asyncio.get_running_loop().call_later(0.05, server.transport.close)
+            return "421 4.3.2 Service shutting down, closing transmission channel"
         if address.lower() in self.refused:
             return "550 5.1.1 <%s>: Recipient address rejected" % address
         envelope.rcpt_tos.append(address)
@@ -69,6 +75,8 @@ def main():
     parser.add_argument("--key")
     parser.add_argument("--login", help="user:password the server asks for")
     parser.add_argument("--refuse", action="append", default=[])
+    parser.add_argument("--close-on", action="append", default=[],
+                        help="a recipient answered 421, after which the server hangs up")
     parser.add_argument("--drop-on-data", action="store_true")
     parser.add_argument("--hold-data", action="store_true")
     args = parser.parse_args()
@@ -90,7 +98,7 @@ def main():
         session.zuvo_login = auth_data.login.decode()
         return AuthResult(success=True)
 
-    handler = Handler(args.dir, args.refuse, args.drop_on_data, args.hold_data)
+    handler = Handler(args.dir, args.refuse, args.drop_on_data, args.hold_data, args.close_on)
 
     def factory():
         return SMTP(

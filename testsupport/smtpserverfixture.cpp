@@ -115,6 +115,9 @@ bool SmtpServerFixture::start(const Options &options)
     for (const QString &refused : options.refusedRecipients) {
         arguments << QStringLiteral("--refuse") << refused;
     }
+    for (const QString &closing : options.closingRecipients) {
+        arguments << QStringLiteral("--close-on") << closing;
+    }
     if (options.dropOnData) {
         arguments << QStringLiteral("--drop-on-data");
     }

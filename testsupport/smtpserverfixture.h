@@ -1,10 +1,10 @@
 // A throw-away SMTP server for tests: Debian's aiosmtpd (testsupport/smtpserver.py run by
 // /usr/bin/python3) on a free port of 127.0.0.1, plain, with STARTTLS or with TLS from the first
 // byte (a self-signed certificate for 127.0.0.1 made with openssl at start), optionally asking
-// for a login, refusing chosen recipients, breaking the connection off when the message comes or
-// holding its answer back.
-// Every message it takes is kept with its envelope for the test to read. Stopped when the fixture
-// goes (and by itself when the test process dies).
+// for a login, refusing chosen recipients (or closing the session at them), breaking the connection
+// off when the message comes or holding its answer back. Every message it takes is kept with its
+// envelope for the test to read. Stopped when the fixture goes (and by itself when the test process
+// dies).
 #pragma once
 
 #include "testsupport/zuvotestsupport_export.h"
@@ -34,6 +34,8 @@ public:
         QString userName;
         QString password;
         QStringList refusedRecipients;
+        // Answered 421 (the server is closing the session), after which it hangs up.
+        QStringList closingRecipients;
         bool dropOnData = false;
         // Takes the message but keeps its answer back until release().
         bool holdData = false;

@@ -9,28 +9,22 @@ using ZuvoContacts::ContactGroup;
 
 namespace
 {
-// Every stored item whose payload is of type T, in folder order.
+// Every stored item of T's MIME type whose payload is of type T, in id order. Only those items
+// are read: the messages beside them, however many, cost nothing here.
 template <typename T> StoreResult storedOfType(Item::List *out)
 {
-    const StoreBackend *store = StoreBackend::self();
-    Collection::List folders;
-    const StoreResult result = store->fetchCollections(
-        { Collection::root() }, StoreBackend::Recursive, CollectionFetchScope(), &folders);
-    if (!result.ok()) {
-        return result;
-    }
     ItemFetchScope scope;
     scope.fetchFullPayload();
     scope.fetchAllAttributes();
-    for (const Collection &folder : std::as_const(folders)) {
-        Item::List items;
-        if (!store->fetchCollectionItems(folder, scope, &items).ok()) {
-            continue;
-        }
-        for (const Item &item : std::as_const(items)) {
-            if (item.hasPayload<T>()) {
-                out->append(item);
-            }
+    Item::List items;
+    const StoreResult result
+        = StoreBackend::self()->fetchItemsOfMimeType(T::mimeType(), scope, &items);
+    if (!result.ok()) {
+        return result;
+    }
+    for (const Item &item : std::as_const(items)) {
+        if (item.hasPayload<T>()) {
+            out->append(item);
         }
     }
     return {};

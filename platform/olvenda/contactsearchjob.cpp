@@ -2,8 +2,104 @@
 
 #include "olvenda/job_p.h"
 
+#include <optional>
+
 using namespace Olvenda;
 using ZuvoContacts::Addressee;
+
+namespace
+{
+// The contacts of the store as parsed, in id order, each for the revision it was parsed at, with
+// the items of each address (case-folded, as a search compares them). Refreshed when the store's
+// contacts changed: a look-up for every recipient of a send then costs what its matches cost.
+class ParsedContacts
+{
+public:
+    struct Entry
+    {
+        Item item; // without payload
+        int revision = 0;
+        std::optional<Addressee> contact; // none when the item holds no contact
+    };
+
+    static ParsedContacts &self()
+    {
+        static ParsedContacts parsed;
+        return parsed;
+    }
+
+    StoreResult refresh()
+    {
+        StoreBackend *store = StoreBackend::self();
+        const QString type = Addressee::mimeType();
+        if (mValid && mGeneration == store->generation() && mChanges == store->changesOf(type)) {
+            return {};
+        }
+        ItemFetchScope light;
+        light.fetchAllAttributes();
+        Item::List items;
+        const StoreResult result = store->fetchItemsOfMimeType(type, light, &items);
+        if (!result.ok()) {
+            mValid = false;
+            return result;
+        }
+        if (mGeneration != store->generation()) {
+            mEntries.clear();
+        }
+        QHash<Item::Id, Entry> old;
+        for (Entry &entry : mEntries) {
+            old.insert(entry.item.id(), std::move(entry));
+        }
+        mEntries.clear();
+        mByEmail.clear();
+        ItemFetchScope full;
+        full.fetchFullPayload();
+        for (const Item &item : std::as_const(items)) {
+            Entry entry;
+            const auto known = old.find(item.id());
+            if (known != old.end() && known->revision == item.revision()) {
+                entry.contact = std::move(known->contact);
+            } else {
+                Item::List fetched;
+                store->fetchItems({ item }, full, &fetched);
+                if (!fetched.isEmpty() && fetched.constFirst().hasPayload<Addressee>()) {
+                    entry.contact = fetched.constFirst().payload<Addressee>();
+                }
+            }
+            entry.item = item;
+            entry.revision = item.revision();
+            if (entry.contact) {
+                const QStringList emails = entry.contact->emails();
+                for (const QString &email : emails) {
+                    QList<qsizetype> &at = mByEmail[email.trimmed().toCaseFolded()];
+                    if (at.isEmpty() || at.constLast() != qsizetype(mEntries.size())) {
+                        at.append(qsizetype(mEntries.size()));
+                    }
+                }
+            }
+            mEntries.push_back(std::move(entry));
+        }
+        mGeneration = store->generation();
+        mChanges = store->changesOf(type);
+        mValid = true;
+        return {};
+    }
+
+    const std::vector<Entry> &entries() const { return mEntries; }
+    // Positions in entries() of the contacts that hold this address (in any case), in order.
+    QList<qsizetype> withEmail(const QString &address) const
+    {
+        return mByEmail.value(address.toCaseFolded());
+    }
+
+private:
+    bool mValid = false;
+    quint64 mGeneration = 0;
+    quint64 mChanges = 0;
+    std::vector<Entry> mEntries;
+    QHash<QString, QList<qsizetype>> mByEmail;
+};
+}
 
 class Olvenda::ContactSearchJobPrivate
 {
@@ -89,37 +185,42 @@ void ContactSearchJob::doStart()
 {
     d->contacts.clear();
     d->items.clear();
-    const StoreBackend *store = StoreBackend::self();
-    Collection::List folders;
-    StoreResult result = store->fetchCollections(
-        { Collection::root() }, StoreBackend::Recursive, CollectionFetchScope(), &folders);
+    // The store answers with the contacts alone: the messages beside them, however many, are
+    // neither read nor parsed (a composer looks up every recipient of a send here). Each
+    // contact's vCard is parsed once for the revision stored; only a match is fetched whole.
+    ParsedContacts &parsed = ParsedContacts::self();
+    const StoreResult result = parsed.refresh();
     if (!result.ok()) {
         JobPrivate::apply(this, result);
         return;
     }
-    folders.prepend(Collection::root());
-    ItemFetchScope scope;
-    scope.fetchFullPayload();
-    scope.fetchAllAttributes();
-    for (const Collection &folder : std::as_const(folders)) {
-        Item::List items;
-        if (!store->fetchCollectionItems(folder, scope, &items).ok()) {
-            // A folder removed while we walk has no contacts left to find.
+    const std::vector<ParsedContacts::Entry> &entries = parsed.entries();
+    QList<qsizetype> candidates;
+    if (d->criterion == Email && d->match == ExactMatch && !d->value.isEmpty()) {
+        candidates = parsed.withEmail(d->value);
+    } else {
+        candidates.reserve(qsizetype(entries.size()));
+        for (qsizetype i = 0; i < qsizetype(entries.size()); ++i) {
+            candidates.append(i);
+        }
+    }
+    ItemFetchScope full;
+    full.fetchFullPayload();
+    full.fetchAllAttributes();
+    for (const qsizetype i : std::as_const(candidates)) {
+        const ParsedContacts::Entry &entry = entries[size_t(i)];
+        if (!entry.contact || !d->matches(*entry.contact)) {
             continue;
         }
-        for (const Item &item : std::as_const(items)) {
-            if (!item.hasPayload<Addressee>()) {
-                continue;
-            }
-            const Addressee contact = item.payload<Addressee>();
-            if (!d->matches(contact)) {
-                continue;
-            }
-            d->items.append(item);
-            d->contacts.append(contact);
-            if (d->limit > 0 && d->contacts.size() >= d->limit) {
-                return;
-            }
+        Item::List fetched;
+        if (!StoreBackend::self()->fetchItems({ entry.item }, full, &fetched).ok()
+            || fetched.isEmpty()) {
+            continue;
+        }
+        d->items.append(fetched.constFirst());
+        d->contacts.append(*entry.contact);
+        if (d->limit > 0 && d->contacts.size() >= d->limit) {
+            return;
         }
     }
 }

@@ -1,5 +1,6 @@
 // Finds stored contacts (items of the contact MIME type with an Addressee payload) in every
-// folder of the store, by e-mail address, nickname or uid.
+// folder of the store, by e-mail address, nickname or uid. It reads the contacts only: what it
+// costs does not grow with the messages stored beside them.
 #pragma once
 
 #include "olvenda/item.h"

@@ -256,6 +256,9 @@ void StoreBackend::clearMemory()
 {
     mCollections.clear();
     mItems.clear();
+    mIdsByMimeType.clear();
+    mChangesByMimeType.clear();
+    ++mGeneration;
     mTags.clear();
     mSpecial.clear();
     mNextCollectionId = 1;
@@ -756,6 +759,34 @@ StoreResult StoreBackend::fetchCollectionItems(const Collection &collection,
     out->reserve(qsizetype(items.size()));
     for (Item &item : items) {
         out->append(std::move(item));
+    }
+    return {};
+}
+
+StoreResult StoreBackend::fetchItemsOfMimeType(
+    const QString &mimeType, const ItemFetchScope &scope, Item::List *out) const
+{
+    out->clear();
+    const StoreResult result = ready();
+    if (!result.ok()) {
+        return result;
+    }
+    auto ids = mIdsByMimeType.find(mimeType);
+    if (ids == mIdsByMimeType.end()) {
+        std::set<Item::Id> found;
+        for (const auto &entry : mItems) {
+            if (entry.second.mimeType.value() == mimeType) {
+                found.insert(entry.first);
+            }
+        }
+        ids = mIdsByMimeType.insert(mimeType, std::move(found));
+    }
+    for (const Item::Id id : *ids) {
+        const auto it = mItems.find(id);
+        if (it == mItems.end() || mRemoving.contains(id)) {
+            continue;
+        }
+        out->append(makeItem(it->second, scope));
     }
     return {};
 }
@@ -1743,6 +1774,21 @@ void StoreBackend::unregisterMonitor(Monitor *monitor)
 
 void StoreBackend::queue(Notification notification)
 {
+    if (!mIdsByMimeType.isEmpty()
+        && (notification.type == Notification::ItemAdded
+            || notification.type == Notification::ItemRemoved
+            || notification.type == Notification::ItemChanged)) {
+        const QString &type = notification.item.mimeType.value();
+        const auto ids = mIdsByMimeType.find(type);
+        if (ids != mIdsByMimeType.end()) {
+            ++mChangesByMimeType[type];
+            if (notification.type == Notification::ItemAdded) {
+                ids->insert(notification.item.id);
+            } else if (notification.type == Notification::ItemRemoved) {
+                ids->erase(notification.item.id);
+            }
+        }
+    }
     notification.hold = mHolding;
     mPending.append(std::move(notification));
     scheduleDispatch();

@@ -32,6 +32,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <vector>
 
 QT_BEGIN_NAMESPACE
@@ -285,6 +286,18 @@ public:
     // says whether items remain after them.
     StoreResult fetchCollectionItems(const Collection &collection, const ItemFetchScope &scope,
         Item::Id after, int limit, Item::List *out, bool *more) const;
+    // Every item of that MIME type (compared as it stands), in id order, with what the scope asks
+    // for. The ids of a type are found by the first call and kept from then on as items come and
+    // go, so that a later call costs what the items of that type cost, not what the store holds
+    // (contacts among a hundred thousand messages).
+    StoreResult fetchItemsOfMimeType(
+        const QString &mimeType, const ItemFetchScope &scope, Item::List *out) const;
+    // Changes whenever the records in memory are replaced (reset, open): an item id and
+    // revision of one generation say nothing of an item of another.
+    quint64 generation() const { return mGeneration; }
+    // How often an item of that type was added, changed or removed since the first
+    // fetchItemsOfMimeType() for it in this generation: the same count, the same items.
+    quint64 changesOf(const QString &mimeType) const { return mChangesByMimeType.value(mimeType); }
     // The payload of a stored item in the bytes it was stored as (for a message what goes out on
     // the wire, untouched by a parse and a new assemble); empty when it has none.
     StoreResult storedPayloadBytes(Item::Id id, QByteArray *out) const;
@@ -397,6 +410,11 @@ private:
 
     std::map<Collection::Id, CollectionRecord> mCollections;
     std::map<Item::Id, ItemRecord> mItems;
+    // The ids of the items of each MIME type asked for by fetchItemsOfMimeType(); kept up to date
+    // by queue(), which every addition and removal of an item passes.
+    mutable QHash<QString, std::set<Item::Id>> mIdsByMimeType;
+    QHash<QString, quint64> mChangesByMimeType;
+    quint64 mGeneration = 0;
     std::map<Tag::Id, TagRecord> mTags;
     QHash<int, Collection::Id> mSpecial;
     Collection::Id mNextCollectionId = 1;

@@ -216,10 +216,11 @@ void runConversation(const Curl &c, Request request, Outcome *outcome)
     c.easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
     c.easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     c.easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
-    c.easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 30L);
-    // A server that stops answering is given up after a minute of silence, while the message
-    // goes out and while an answer is awaited (the final dot's included). The progress callback
-    // watches it; libcurl's own limits only back it up.
+    // A server that stops answering is given up after a minute of silence: before it greets,
+    // while the message goes out and while an answer is awaited (the final dot's included). The
+    // progress callback watches it; libcurl's own limits only back it up. Its connect limit,
+    // which covers the greeting, is the same minute: the error names the limit that was kept.
+    c.easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, request.silenceSeconds);
     c.easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
     c.easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, request.silenceSeconds + 5);
     c.easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, request.silenceSeconds + 5);
@@ -505,6 +506,16 @@ int SmtpJobPrivate::classify(const Outcome &outcome, QString *textOut)
     const QString detail = serverResponse.isEmpty() || outcome.responseCode < 400
         ? QString::fromUtf8(outcome.errorBuffer)
         : serverResponse;
+    if (outcome.responseCode == 421) {
+        // 421 to any command is the server closing the session (RFC 5321 3.8), not a verdict on
+        // the recipient or the message: another try may well go through.
+        const QString text = zuvoi18n("The mail server %1 is closing the session: %2. The message "
+                                      "was not sent; it stays queued to be sent again.",
+            server(), detail);
+        qCDebug(SENDRIX_LOG) << "Delivery failed:" << text;
+        *textOut = text;
+        return SmtpJob::ConnectionLost;
+    }
     int code = SmtpJob::ConnectionFailed;
     QString text;
     switch (outcome.code) {

@@ -531,6 +531,19 @@ QList<QByteArray> encodeChunks(const QString &text, const QByteArray &charset, b
     return chunks;
 }
 
+// The longest plain word that keeps its line within 78: on a folded line a blank comes first; the
+// first word shares its line with what comes before it (column), unless that leaves no room
+// worth the name, when nothing would fit it anyway.
+qsizetype longestPlainWord(qsizetype index, qsizetype column)
+{
+    constexpr qsizetype lineLimit = 78;
+    constexpr qsizetype minRoom = 16;
+    if (index == 0 && lineLimit - column >= minRoom) {
+        return lineLimit - column;
+    }
+    return lineLimit - 1;
+}
+
 bool needsEncoding(QStringView word)
 {
     for (QChar c : word) {
@@ -1053,8 +1066,8 @@ QString decodeRFC2047String(const QString &text)
     return decodeRFC2047String(QByteArrayView(text.toUtf8()));
 }
 
-QByteArray encodeRFC2047String(
-    const QString &text, const QByteArray &charset, bool addressHeader, qsizetype column)
+QByteArray encodeRFC2047String(const QString &text, const QByteArray &charset, bool addressHeader,
+    qsizetype column, bool encodeAll)
 {
     // Split at blanks; runs of words that need encoding (with the blanks between them) become
     // encoded words, the rest stays readable.
@@ -1062,17 +1075,20 @@ QByteArray encodeRFC2047String(
     qsizetype first = -1;
     qsizetype last = -1;
     for (qsizetype i = 0; i < words.size(); ++i) {
-        if (needsEncoding(words.at(i))) {
+        // A word too long for a folded line of 78 (" " and the word) goes into encoded words
+        // too: they may be folded between, and read back as the one word. Left as it is, it
+        // makes a line that grows with it, past what a server takes (998).
+        if (needsEncoding(words.at(i)) || words.at(i).size() > longestPlainWord(i, column)) {
             if (first < 0) {
                 first = i;
             }
             last = i;
         }
     }
-    if (first < 0) {
+    if (first < 0 && !encodeAll) {
         return text.toLatin1();
     }
-    if (addressHeader) {
+    if (addressHeader || encodeAll) {
         // In a display name plain words with specials (a comma, a dot, quotes) would change how
         // the address reads; the whole name goes into encoded words.
         first = 0;

@@ -42,13 +42,16 @@ ZUVOCODECS_EXPORT QString decodeRFC2047String(
 ZUVOCODECS_EXPORT QString decodeRFC2047String(const QString &text);
 
 // Turns text into an RFC 2047 form: plain ASCII words stay as they are, runs of words with
-// non-ASCII characters (or that look like encoded words themselves) become encoded words of at
+// non-ASCII characters (or that look like encoded words themselves, or that are too long for a
+// folded line of 78 columns) become encoded words of at
 // most 75 characters in the given charset (UTF-8 when the charset cannot represent the text),
 // split between whole characters. addressHeader restricts the Q alphabet to what a phrase in an
 // address may hold. column is where the text starts on its line ("Subject: " takes 9): the
 // first encoded word is sized to end by column 78 so that the folded lines stay within 78.
+// encodeAll puts all of the text into encoded words, also when it is plain ASCII.
 ZUVOCODECS_EXPORT QByteArray encodeRFC2047String(const QString &text,
-    const QByteArray &charset = "utf-8", bool addressHeader = false, qsizetype column = 0);
+    const QByteArray &charset = "utf-8", bool addressHeader = false, qsizetype column = 0,
+    bool encodeAll = false);
 
 // Text for an RFC 2231 parameter value ("utf-8''%E2%82%AC" form without the "name*=").
 ZUVOCODECS_EXPORT QByteArray encodeRFC2231String(

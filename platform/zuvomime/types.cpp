@@ -224,6 +224,35 @@ void Mailbox::from7BitString(const QByteArray &text)
     }
 }
 
+namespace
+{
+// Whether a phrase that starts at that column keeps every line within 78 when folded: a quoted
+// string is not broken, a plain one only between its words; what follows a blank may go to a
+// line of its own (a blank, then the word). At column 0 the phrase follows a blank itself.
+bool foldsWithin78(const QByteArray &phrase, qsizetype column)
+{
+    constexpr qsizetype lineLimit = 78;
+    constexpr qsizetype minRoom = 16;
+    const qsizetype firstRoom
+        = column > 0 && lineLimit - column >= minRoom ? lineLimit - column : lineLimit - 1;
+    if (phrase.startsWith('"')) {
+        return phrase.size() <= firstRoom;
+    }
+    qsizetype start = 0;
+    while (start <= phrase.size()) {
+        qsizetype end = phrase.indexOf(' ', start);
+        if (end < 0) {
+            end = phrase.size();
+        }
+        if (end - start > (start == 0 ? firstRoom : lineLimit - 1)) {
+            return false;
+        }
+        start = end + 1;
+    }
+    return true;
+}
+}
+
 QByteArray Mailbox::as7BitString(const QByteArray &encCharset, qsizetype column) const
 {
     QByteArray addr;
@@ -241,8 +270,12 @@ QByteArray Mailbox::as7BitString(const QByteArray &encCharset, qsizetype column)
     // name goes out encoded itself.
     if (HeaderParsing::isPrintableAscii(d->name) && !d->name.contains(QLatin1String("=?"))) {
         phrase = quotedName(d->name, false).toLatin1();
-    } else {
-        phrase = ZuvoCodecs::encodeRFC2047String(d->name, encCharset, true, column);
+    }
+    if (phrase.isEmpty() || !foldsWithin78(phrase, column)) {
+        // Too long to fold where it stands (a quoted name is never broken), the name goes into
+        // encoded words too: they may be folded between.
+        phrase
+            = ZuvoCodecs::encodeRFC2047String(d->name, encCharset, true, column, !phrase.isEmpty());
     }
     if (addr.isEmpty()) {
         return phrase;

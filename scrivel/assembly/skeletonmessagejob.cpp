@@ -71,6 +71,9 @@ QByteArray typedEntry(const QByteArray &text)
 // an address would make of it.
 template <typename Header> void setAddressList(Message *message, const QStringList &entries)
 {
+    auto *header = new Header;
+    // The first entry shares its line with "Name: ", which its first encoded word makes room for.
+    const qsizetype column = qsizetype(qstrlen(header->type())) + 2;
     QByteArray value;
     for (const QString &entry : entries) {
         if (!value.isEmpty()) {
@@ -82,9 +85,8 @@ template <typename Header> void setAddressList(Message *message, const QStringLi
         }
         Types::Mailbox mailbox;
         mailbox.fromUnicodeString(entry);
-        value += mailbox.as7BitString("utf-8");
+        value += mailbox.as7BitString("utf-8", value.isEmpty() ? column : 0);
     }
-    auto *header = new Header;
     header->from7BitString(value);
     message->setHeader(header);
 }

@@ -689,6 +689,21 @@ void ComposerViewBasePrivate::sendOperationFinished(
     finishSendIfDone();
 }
 
+bool ComposerViewBasePrivate::refuseUnkeptRecipients()
+{
+    if (recipientsNotKept <= 0) {
+        return true;
+    }
+    // Sent or saved now, the message would lose them for good, and a saved draft would replace
+    // the one that still holds them.
+    noteFailure(zuvoi18np("1 of the %2 recipients of this message was not kept: the composer "
+                          "holds at most %3. The message was neither sent nor saved.",
+        "%1 of the %2 recipients of this message were not kept: the composer holds at most %3. "
+        "The message was neither sent nor saved.",
+        recipientsNotKept, recipientsInMessage, recipientsInMessage - recipientsNotKept));
+    return false;
+}
+
 // --- the send road --------------------------------------------------------------------------
 
 bool ComposerViewBasePrivate::inlineCryptoSelected() const
@@ -738,6 +753,10 @@ void ComposerViewBase::send(
     d->beginSend();
     d->sendMethod = method;
     d->saveIn = saveIn;
+    if (!d->refuseUnkeptRecipients()) {
+        d->finishSendIfDone();
+        return;
+    }
     const ZuvoCursorSaver saver(Qt::WaitCursor);
 
     d->attachOwnVcardOnce();

@@ -14,6 +14,7 @@
 #include "scrivel/keys/keyresolver.h"
 #include "sigvard/expirychecker.h"
 #include "sigvard/expirycheckersettings.h"
+#include "zuvoemailaddress/zuvoemailaddress.h"
 #include "zuvoi18n/zuvoi18n.h"
 #include "zuvoidentitymanagement/identity.h"
 #include "zuvowidgetsaddons/zuvomessagebox.h"
@@ -22,12 +23,43 @@
 #include <gpgme++/importresult.h>
 #include <gpgme++/key.h>
 
+#include <QSet>
 #include <QTemporaryDir>
 
 using namespace Scrivel;
 
 namespace
 {
+// The blind recipients that are not also open ones, each once. Each blind recipient gets a copy
+// of their own; one who is in To or Cc as well already gets the open copy, and would get two.
+// Addresses compare with the domain in any case; the local part is the receiving server's to
+// read, so it must be the same.
+QString comparable(const QString &entry)
+{
+    const QString address = ZuvoEmailAddress::extractEmailAddress(entry);
+    const qsizetype at = address.lastIndexOf(u'@');
+    return at < 0 ? address : address.left(at) + address.mid(at).toLower();
+}
+
+QStringList blindOnly(const QStringList &open, const QStringList &blind)
+{
+    QSet<QString> seen;
+    for (const QString &entry : open) {
+        seen.insert(comparable(entry));
+    }
+    QStringList result;
+    for (const QString &entry : blind) {
+        const QString address = comparable(entry);
+        if (address.isEmpty() || !seen.contains(address)) {
+            result.append(entry);
+            if (!address.isEmpty()) {
+                seen.insert(address);
+            }
+        }
+    }
+    return result;
+}
+
 using EncryptionData = QList<std::pair<QStringList, std::vector<GpgME::Key>>>;
 
 bool importInto(const QString &home, const QByteArray &data, QString *error)
@@ -242,7 +274,7 @@ QList<ComposerJob *> ComposerViewBase::generateCryptoMessages(bool &wasCanceled)
         }
     }
     resolver.setPrimaryRecipients(d->expandedTo + d->expandedCc);
-    resolver.setSecondaryRecipients(d->expandedBcc);
+    resolver.setSecondaryRecipients(blindOnly(d->expandedTo + d->expandedCc, d->expandedBcc));
 
     // A decision that could not be made ends the send: a cancel is the user's own choice,
     // reported once and without an error text.

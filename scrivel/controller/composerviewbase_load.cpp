@@ -147,20 +147,33 @@ void ComposerViewBase::setMessage(
         }
     }
     d->m_msg = msg;
+    d->recipientsNotKept = 0;
+    d->recipientsInMessage = 0;
     if (d->recipientsEditor) {
         d->recipientsEditor->clear();
+        // The editor's limit is for what is typed: what a loaded message holds past it is
+        // counted, not dropped unseen, and that message is then neither sent nor saved from
+        // here (see refuseUnkeptRecipients). No box is shown: the count goes with the
+        // refusal, and a window learns of it through tooManyRecipient.
         bool maximum = false;
+        auto add = [&](const QString &entry, Recipient::Type type) {
+            ++d->recipientsInMessage;
+            if (maximum || d->recipientsEditor->addRecipient(entry, type)) {
+                maximum = true;
+                ++d->recipientsNotKept;
+            }
+        };
         const char *fields[] = { "To", "Cc", "Bcc", "Reply-To" };
-        for (int type = 0; type < 4 && !maximum; ++type) {
+        for (int type = 0; type < 4; ++type) {
             const QStringList entries = recipientEntries(*msg, fields[type]);
-            if (!entries.isEmpty()) {
-                maximum = d->recipientsEditor->setRecipientStrings(entries, Recipient::Type(type));
+            for (const QString &entry : entries) {
+                add(entry, Recipient::Type(type));
             }
         }
         d->recipientsEditor->setFocusBottom();
         const char *unexpanded[] = { "X-Pelorin-UnExpanded-To", "X-Pelorin-UnExpanded-CC",
             "X-Pelorin-UnExpanded-BCC", "X-Pelorin-UnExpanded-Reply-To" };
-        for (int type = 0; type < 4 && !maximum; ++type) {
+        for (int type = 0; type < 4; ++type) {
             const auto header = msg->headerByType(unexpanded[type]);
             if (!header) {
                 continue;
@@ -168,15 +181,14 @@ void ComposerViewBase::setMessage(
             const QStringList pieces = header->asUnicodeString().split(u',');
             for (const QString &piece : pieces) {
                 const QString address = piece.trimmed();
-                if (address.isEmpty()) {
-                    continue;
-                }
-                if (d->recipientsEditor->addRecipient(address, Recipient::Type(type))) {
-                    qCWarning(SCRIVEL_LOG) << "Impossible to add recipient.";
-                    maximum = true;
-                    break;
+                if (!address.isEmpty()) {
+                    add(address, Recipient::Type(type));
                 }
             }
+        }
+        if (maximum) {
+            qCWarning(SCRIVEL_LOG) << "Impossible to add recipient:" << d->recipientsNotKept << "of"
+                                   << d->recipientsInMessage << "not kept.";
         }
         Q_EMIT tooManyRecipient(maximum);
     }
@@ -451,6 +463,15 @@ void ComposerViewBase::autoSaveMessage()
         return;
     }
     if (d->m_autoSaveUUID.isEmpty()) {
+        return;
+    }
+    if (d->recipientsNotKept > 0) {
+        // A copy without the recipients the editor could not take would, once restored, be
+        // taken for the whole message.
+        qCWarning(SCRIVEL_LOG) << "Autosave: recipients of the message were not kept; not saved.";
+        if (d->autoSaveInterval > 0) {
+            updateAutoSave();
+        }
         return;
     }
     if (d->encrypt && !d->neverEncrypt) {

@@ -116,6 +116,13 @@ public:
     std::optional<ComposerViewBase::SendResult> sendResult;
     QString sendError;
     Olvenda::Item::Id sentItemId = -1;
+    // Recipients of the loaded message that the recipients editor did not take (it was full),
+    // and all that the message named. While some were not kept, the message is not sent or
+    // saved from this composer: it would go without them.
+    int recipientsNotKept = 0;
+    int recipientsInMessage = 0;
+    // False, after the send's end is noted, when recipients were not kept.
+    bool refuseUnkeptRecipients();
     // The vCard file already in the attachment list, so a second send does not add it again.
     QString attachedVcardFile;
 };

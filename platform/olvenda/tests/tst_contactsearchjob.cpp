@@ -3,10 +3,12 @@
 #include "testsupport/testenvironment.h"
 
 #include "olvenda/contactsearchjob.h"
+#include "olvenda/itemcopyjob.h"
 #include "olvenda/testing/store.h"
 
 #include <QPointer>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Olvenda;
@@ -175,6 +177,76 @@ private Q_SLOTS:
         QCOMPARE(result.size(), 0);
         QVERIFY(result.wait());
         QCOMPARE(result.size(), 1);
+    }
+
+    // The look-up reads the contacts only, and what it found first is no snapshot: contacts
+    // added, copied, moved, changed and removed after it (a whole folder of them too) are found
+    // or gone at the next, with real messages beside them that mention the same address; a store
+    // opened again from its file finds its contacts as well.
+    void followsTheStoreAfterTheFirstSearch()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QVERIFY(Testing::Store::open(dir.filePath(QStringLiteral("store.sqlite"))));
+        Collection book;
+        book.setName(QStringLiteral("Address Book"));
+        book.setParentCollection(Collection::root());
+        book.setContentMimeTypes({ Addressee::mimeType() });
+        book = Testing::Store::createCollection(book);
+        Collection other = book;
+        other.setName(QStringLiteral("Other"));
+        other = Testing::Store::createCollection(other);
+        QVERIFY(book.isValid() && other.isValid());
+        const Collection inbox = Testing::Store::createCollection(QStringLiteral("inbox"));
+        QString error;
+        QCOMPARE(Testing::Store::importMbox(
+                     QStringLiteral(ZUVO_TEST_DATA_DIR "/three.mbox"), inbox, &error),
+            3);
+        Item mention(QStringLiteral("message/rfc822"));
+        mention.setPayload(QStringLiteral("ada@example.org"));
+        QVERIFY(Testing::Store::createItem(mention, inbox).isValid());
+
+        auto find = [](const QString &address) {
+            auto *job = new ContactSearchJob;
+            job->setQuery(ContactSearchJob::Email, address);
+            return job->exec() ? uids(job->contacts()) : QStringList { QStringLiteral("error") };
+        };
+        QCOMPARE(find(QStringLiteral("ada@example.org")), QStringList());
+        const Item ada = storeContact(contact(QStringLiteral("u-ada"), QStringLiteral("Ada"),
+                                          { QStringLiteral("ada@example.org") }),
+            book);
+        const Item bob = storeContact(contact(QStringLiteral("u-bob"), QStringLiteral("Bob"),
+                                          { QStringLiteral("bob@example.org") }),
+            other);
+        QVERIFY(ada.isValid() && bob.isValid());
+        QCOMPARE(find(QStringLiteral("ada@example.org")), QStringList { QStringLiteral("u-ada") });
+        QVERIFY(Testing::Store::moveItem(ada, other));
+        QCOMPARE(find(QStringLiteral("ada@example.org")), QStringList { QStringLiteral("u-ada") });
+        auto *copy = new ItemCopyJob(Item::List { bob }, book);
+        QVERIFY(copy->exec());
+        QCOMPARE(find(QStringLiteral("bob@example.org")),
+            (QStringList { QStringLiteral("u-bob"), QStringLiteral("u-bob") }));
+        QVERIFY(Testing::Store::removeItem(bob));
+        QCOMPARE(find(QStringLiteral("bob@example.org")), QStringList { QStringLiteral("u-bob") });
+
+        // A contact changed after it was found is found by what it holds now.
+        Item changed = Testing::Store::item(ada.id());
+        changed.setPayload(contact(
+            QStringLiteral("u-ada"), QStringLiteral("Ada"), { QStringLiteral("ada@new.example") }));
+        QVERIFY(Testing::Store::modifyItem(changed).isValid());
+        QCOMPARE(find(QStringLiteral("ada@example.org")), QStringList());
+        QCOMPARE(find(QStringLiteral("ada@new.example")), QStringList { QStringLiteral("u-ada") });
+        changed.setPayload(contact(
+            QStringLiteral("u-ada"), QStringLiteral("Ada"), { QStringLiteral("ada@example.org") }));
+        QVERIFY(Testing::Store::modifyItem(changed).isValid());
+
+        // Another process, or this one later: the same file, the same contacts.
+        QVERIFY(Testing::Store::open(dir.filePath(QStringLiteral("store.sqlite"))));
+        QCOMPARE(find(QStringLiteral("ada@example.org")), QStringList { QStringLiteral("u-ada") });
+        QVERIFY(Testing::Store::removeCollection(Testing::Store::collection(other.id())));
+        QCOMPARE(find(QStringLiteral("ada@example.org")), QStringList());
+        QCOMPARE(find(QStringLiteral("bob@example.org")), QStringList { QStringLiteral("u-bob") });
+        QCOMPARE(Testing::Store::items(inbox).size(), 4);
     }
 
 private:

@@ -9,7 +9,10 @@
 #include "testsupport/smtpserverfixture.h"
 #include "testsupport/testenvironment.h"
 
+#include <QElapsedTimer>
 #include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
 
 using namespace Sendrix;
@@ -157,6 +160,65 @@ private Q_SLOTS:
                 && job->errorText().contains(QStringLiteral("may have been delivered")),
             qPrintable(job->errorText()));
         server.release();
+    }
+
+    // 421 is the server closing the session, whatever command it answers: the message was not
+    // sent and stays queued, and the error says so rather than blaming the recipient.
+    void closingServerIsNoRefusal()
+    {
+        ZUVO_REQUIRE(ZuvoTest::SmtpServerFixture::toolsAvailable(),
+            "python3-aiosmtpd or openssl is not installed");
+        ZuvoTest::SmtpServerFixture server;
+        ZuvoTest::SmtpServerFixture::Options options;
+        options.closingRecipients = QStringList { QStringLiteral("carol@example.org") };
+        QVERIFY2(server.start(options), qPrintable(server.errorString()));
+        auto job = std::make_unique<SmtpJob>(loopback(server));
+        job->setAutoDelete(false);
+        job->setSender(QStringLiteral("alice@example.org"));
+        job->setRecipients(
+            { QStringLiteral("bob@example.org"), QStringLiteral("carol@example.org") });
+        job->setData("Subject: x\n\nx\n");
+        QSignalSpy result(job.get(), &ZuvoJob::result);
+        job->start();
+        QVERIFY(result.wait(20000));
+        QVERIFY2(job->error() == SmtpJob::ConnectionLost, qPrintable(job->errorText()));
+        QVERIFY2(job->errorText().contains(QStringLiteral("closing the session"))
+                && job->errorText().contains(QStringLiteral("stays queued"))
+                && !job->errorText().contains(QStringLiteral("refused")),
+            qPrintable(job->errorText()));
+        QVERIFY(server.messages().isEmpty());
+    }
+
+    // A server that takes the connection and never greets is given up after the silence limit,
+    // not before, and the error names that limit. The limit is set above libcurl's usual
+    // connect limit of 30 s, so that one of its own cannot end the wait unseen (this test waits
+    // half a minute).
+    void serverThatNeverGreets()
+    {
+        QTcpServer silent;
+        QVERIFY(silent.listen(QHostAddress::LocalHost));
+        QList<QTcpSocket *> taken;
+        connect(&silent, &QTcpServer::newConnection, this,
+            [&] { taken.append(silent.nextPendingConnection()); });
+        Transport transport(1, QStringLiteral("loopback"));
+        transport.setHost(QStringLiteral("127.0.0.1"));
+        transport.setPort(silent.serverPort());
+        auto job = std::make_unique<SmtpJob>(transport);
+        job->setAutoDelete(false);
+        job->setSilenceLimit(32);
+        job->setSender(QStringLiteral("alice@example.org"));
+        job->setRecipients({ QStringLiteral("bob@example.org") });
+        job->setData("Subject: x\n\nx\n");
+        QSignalSpy result(job.get(), &ZuvoJob::result);
+        QElapsedTimer clock;
+        clock.start();
+        job->start();
+        QVERIFY(result.wait(60000));
+        QVERIFY2(clock.elapsed() >= 31000, qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(taken.size(), 1);
+        QVERIFY2(job->error() == SmtpJob::ConnectionFailed, qPrintable(job->errorText()));
+        QVERIFY2(job->errorText().contains(QStringLiteral("within 32 seconds")),
+            qPrintable(job->errorText()));
     }
 
 private:

@@ -112,10 +112,68 @@ private Q_SLOTS:
         QVERIFY(head.count('\n') > 1);
         auto back = parsed(m.encodedContent());
         QCOMPARE(back->subject()->asUnicodeString(), text);
-        // A word longer than a line is kept whole rather than broken.
-        Message m2;
-        m2.subject()->fromUnicodeString(QString(120, QLatin1Char('x')));
-        QCOMPARE(m2.head(), "Subject: " + QByteArray(120, 'x') + '\n');
+    }
+
+    // A word longer than a line goes into encoded words, folded between them (a server takes no
+    // line over 998 octets); a name that could not be folded where it stands (quoted, or one
+    // long word) likewise. Every line of the head stays within 78, and each value reads back as
+    // it was set. A word that fits a line stays readable.
+    void longWordsInHeaders_data()
+    {
+        QTest::addColumn<QByteArray>("field");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<bool>("encoded");
+        const QString word(1200, QLatin1Char('x'));
+        QTest::newRow("subject of one word") << QByteArray("Subject") << word << true;
+        QTest::newRow("subject, a word among others")
+            << QByteArray("Subject") << QStringLiteral("Re: see ") + word + QStringLiteral(" now")
+            << true;
+        QTest::newRow("subject, a word that fits")
+            << QByteArray("Subject") << QString(69, QLatin1Char('y')) << false;
+        QTest::newRow("subject, a word a little too long for the first line")
+            << QByteArray("Subject") << QString(70, QLatin1Char('y')) << true;
+        QTest::newRow("subject, a long word that fits a folded line")
+            << QByteArray("Subject") << QStringLiteral("See ") + QString(77, QLatin1Char('z'))
+            << false;
+        QTest::newRow("non-ASCII word")
+            << QByteArray("Subject") << QString(600, QChar(0x00fc)) << true;
+        QTest::newRow("name of one word")
+            << QByteArray("To") << QString(1500, QLatin1Char('N')) << true;
+        QTest::newRow("quoted name") << QByteArray("To")
+                                     << QString(700, QLatin1Char('N'))
+                + QStringLiteral(" Long, Name ") + QString(788, QLatin1Char('m'))
+                                     << true;
+        QTest::newRow("short quoted name")
+            << QByteArray("To") << QStringLiteral("Smith, Ann") << false;
+    }
+    void longWordsInHeaders()
+    {
+        QFETCH(QByteArray, field);
+        QFETCH(QString, value);
+        QFETCH(bool, encoded);
+        Message m;
+        if (field == "To") {
+            Types::Mailbox box;
+            box.setName(value);
+            box.setAddress("ann@example.org");
+            m.to()->addAddress(box);
+        } else {
+            m.subject()->fromUnicodeString(value);
+        }
+        m.assemble();
+        const QByteArray head = m.head();
+        for (const QByteArray &line : head.split('\n')) {
+            QVERIFY2(line.size() <= 78, line.constData());
+        }
+        QCOMPARE(head.contains("=?"), encoded);
+        auto back = parsed(m.encodedContent());
+        if (field == "To") {
+            QCOMPARE(back->to()->mailboxes().size(), 1);
+            QCOMPARE(back->to()->mailboxes().constFirst().name(), value);
+            QCOMPARE(back->to()->mailboxes().constFirst().address(), QByteArray("ann@example.org"));
+        } else {
+            QCOMPARE(back->subject()->asUnicodeString(), value);
+        }
     }
 
     void unchangedHeadersWrittenAsParsed()

@@ -462,6 +462,45 @@ private Q_SLOTS:
         }
     }
 
+    // A blind recipient who is also an open one gets the open copy only, not a second one of
+    // their own; another blind recipient still gets theirs. The domain's case does not matter.
+    void encryptedToAndBccSameAddress_data()
+    {
+        QTest::addColumn<QString>("bcc");
+        QTest::addColumn<int>("copies");
+        const QString recipient = fx()->recipient().email;
+        const qsizetype at = recipient.indexOf(u'@');
+        QTest::newRow("same address") << QStringLiteral("Ree Cipient <%1>").arg(recipient) << 1;
+        QTest::newRow("domain in capitals")
+            << recipient.left(at) + recipient.mid(at).toUpper() << 1;
+        QTest::newRow("twice in Bcc, with another")
+            << QStringLiteral("%1, %1, %2").arg(recipient, fx()->signer().email) << 2;
+    }
+    void encryptedToAndBccSameAddress()
+    {
+        QFETCH(QString, bcc);
+        QFETCH(int, copies);
+        const QString recipient = fx()->recipient().email;
+        composer->setTo(recipient);
+        composer->setBcc(bcc);
+        composer->setCryptoOptions(false, true, Sigvard::FormatOpenPgpMime);
+        Outcome outcome(composer.get());
+        composer->send(MessageSender::SendImmediate, MessageSender::SaveInNone);
+        QVERIFY(outcome.waitForEnd());
+        QCOMPARE(outcome.result(), ComposerViewBase::Sent);
+        const auto queued = Store::queuedMessages();
+        QCOMPARE(queued.size(), copies);
+        int toRecipient = 0; // copies that reach the recipient
+        for (const auto &copy : queued) {
+            // The dispatcher sends each copy once to each address of its envelope.
+            const QStringList envelope = copy.to + copy.cc + copy.bcc;
+            toRecipient += envelope.contains(recipient, Qt::CaseInsensitive) ? 1 : 0;
+            QCOMPARE(
+                parse(copy.message)->contentType()->mimeType(), QByteArray("multipart/encrypted"));
+        }
+        QCOMPARE(toRecipient, 1);
+    }
+
     // A name that resolves to no address stops the send: nothing is queued, and the one failure
     // names the entry.
     void unresolvedRecipientsDoNotSend()

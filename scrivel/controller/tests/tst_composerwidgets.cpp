@@ -8,6 +8,7 @@
 #include "olvenda/mailfolderroles.h"
 #include "olvenda/queuerecord_p.h"
 #include "olvenda/testing/store.h"
+#include "scrivel/assembly/scrivelsettings.h"
 #include "scrivel/assembly/util.h"
 #include "scrivel/attachments/attachmentcontrollerbase.h"
 #include "scrivel/attachments/attachmentmodel.h"
@@ -468,6 +469,77 @@ private Q_SLOTS:
             QCOMPARE(model->rowCount(), 1);
         }
         composer->setIdentityManager(nullptr);
+    }
+
+    // The editor takes at most "MaximumRecipients" entries; a draft that holds more is neither
+    // sent nor saved without the rest: the send stops before anything is queued or stored, says
+    // how many were not kept, asks nothing, and the draft stays as it was. A draft at the limit
+    // goes out whole.
+    void recipientsPastTheLimit_data()
+    {
+        QTest::addColumn<int>("to");
+        QTest::addColumn<int>("cc");
+        QTest::addColumn<int>("bcc");
+        QTest::addColumn<int>("saveIn");
+        QTest::addColumn<int>("notKept");
+        const int send = MessageSender::SaveInNone;
+        QTest::newRow("over three fields, send") << 150 << 60 << 5 << send << 15;
+        QTest::newRow("over three fields, save as draft")
+            << 150 << 60 << 5 << int(MessageSender::SaveInDrafts) << 15;
+        QTest::newRow("one field far over") << 10001 << 0 << 0 << send << 9801;
+        QTest::newRow("at the limit") << 120 << 60 << 20 << send << 0;
+    }
+    void recipientsPastTheLimit()
+    {
+        QFETCH(int, to);
+        QFETCH(int, cc);
+        QFETCH(int, bcc);
+        QFETCH(int, saveIn);
+        QFETCH(int, notKept);
+        QCOMPARE(ScrivelSettings::maximumRecipients(), 200);
+        OutgoingTest::installIdentities();
+        auto field = [](const char *name, const char *prefix, int count) {
+            QByteArrayList addresses;
+            for (int i = 0; i < count; ++i) {
+                addresses.append(prefix + QByteArray::number(i) + "@example.org");
+            }
+            return count ? QByteArray(name) + ": " + addresses.join(",\n ") + '\n' : QByteArray();
+        };
+        const QByteArray draft = "From: Mia Me <me@example.org>\n" + field("To", "to", to)
+            + field("Cc", "cc", cc) + field("Bcc", "bcc", bcc)
+            + "Subject: Many\nMIME-Version: 1.0\nContent-Type: text/plain\n\nHello\n";
+        QSignalSpy tooMany(composer.get(), &ComposerViewBase::tooManyRecipient);
+        composer->setMessage(parse(draft), false);
+        composer->setFrom(QStringLiteral("Mia Me <me@example.org>"));
+        QCOMPARE(tooMany.size(), 1);
+        QCOMPARE(tooMany.at(0).at(0).toBool(), notKept > 0);
+        QCOMPARE(recipients->recipients().size(), to + cc + bcc - notKept);
+
+        QSignalSpy finished(composer.get(), &ComposerViewBase::sendFinished);
+        composer->send(MessageSender::SendImmediate, MessageSender::SaveIn(saveIn));
+        QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 20000);
+        QVERIFY(ZuvoMessageBox::Testing::questions().isEmpty());
+        const auto queued = Store::queuedMessages();
+        const auto drafts = Store::items(Olvenda::SpecialMailCollections::self()->defaultCollection(
+            Olvenda::SpecialMailCollections::Drafts));
+        const auto result = finished.at(0).at(0).value<ComposerViewBase::SendResult>();
+        const QString text = finished.at(0).at(1).toString();
+        if (notKept == 0) {
+            QVERIFY2(result == ComposerViewBase::Sent, qPrintable(text));
+            QCOMPARE(queued.size(), 1);
+            QCOMPARE(queued.constFirst().to.size(), to);
+            QCOMPARE(queued.constFirst().cc.size(), cc);
+            QCOMPARE(queued.constFirst().bcc.size(), bcc);
+            return;
+        }
+        QCOMPARE(result, ComposerViewBase::Failed);
+        QVERIFY2(text.contains(
+                     QStringLiteral("%1 of the %2 recipients").arg(notKept).arg(to + cc + bcc)),
+            qPrintable(text));
+        QVERIFY(queued.isEmpty());
+        QVERIFY(drafts.isEmpty());
+        // The loaded draft is as it was, every recipient in it.
+        QCOMPARE(composer->msg()->encodedContent(), parse(draft)->encodedContent());
     }
 
     void emptyDataAddsNothing()
