@@ -87,12 +87,12 @@ def check_refused():
     code, out, err, _ = run(["--mbox", mbox, "--help"], env)
     if code != 0 or not out.startswith("Usage:") or "Imported" in out:
         fail("--mbox --help gave status %d:\n%s%s" % (code, out, err))
-    # A URL that is no SMTP URL is named, with the reason, and without its password.
+    # A URL that is no SMTP URL is named, with the reason, and without its login.
     for url, reason in (("smtp://alice:s3cret@127.0.0.1:99999", "port"),
                         ("http://127.0.0.1:25", "the scheme is not smtp or smtps"),
                         ("smtp://", "")):
         code, out, err, _ = run(["--send", draft, "--smtp", url], env)
-        shown = url.replace(":s3cret@", ":…@")
+        shown = url.replace("alice:s3cret@", "…@")
         if code != 2 or shown not in err or reason not in err.split(shown, 1)[-1] or "s3cret" in err:
             fail("--smtp %s gave status %d: %s%s" % (url, code, out, err))
     # Folder sources of the wrong kind say so in the option's words.
