@@ -35,8 +35,9 @@ void AttachmentTemporaryFilesDirs::forceCleanTempFiles()
     }
     d->mTempFiles.clear();
     d->mTempFileSet.clear();
-    for (const QString &dir : std::as_const(d->mTempDirs)) {
-        QDir().rmdir(dir);
+    // Latest first: a folder made inside another one was registered after it.
+    for (auto it = d->mTempDirs.crbegin(); it != d->mTempDirs.crend(); ++it) {
+        QDir().rmdir(*it);
     }
     d->mTempDirs.clear();
     d->mTempDirSet.clear();

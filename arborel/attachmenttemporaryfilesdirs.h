@@ -24,7 +24,8 @@ public:
     void setDelayRemoveAllInMs(int ms);
     // After the delay removes everything and deletes itself.
     void removeTempFiles();
-    // Removes the files, then the directories that are empty; failures are ignored.
+    // Removes the files, then the directories that are empty, the latest registered first;
+    // failures are ignored.
     void forceCleanTempFiles();
 
     void addTempFile(const QString &file);

@@ -17,6 +17,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QMimeDatabase>
 #include <QPointer>
@@ -200,6 +201,31 @@ void NodeHelperPrivate::resetTempFileIndex()
 {
     mTempFileByIndex.clear();
     mPromisedTempFiles.clear();
+    mMessageDirHolder = nullptr;
+    mMessageDir.clear();
+}
+
+QString NodeHelperPrivate::messageDir()
+{
+    AttachmentTemporaryFilesDirs *holder = currentHolder();
+    // A folder taken away under us (a cleaner of the temporary directory) is made again rather
+    // than leaving every later part without a file.
+    if (mMessageDirHolder == holder && !mMessageDir.isEmpty() && QFileInfo(mMessageDir).isDir()) {
+        return mMessageDir;
+    }
+    // Created in one step with a unique name and owner-only access, so no other user can take
+    // the name or look inside.
+    QTemporaryDir dir(QDir::tempPath() + QLatin1String("/pelorin_vistrel_XXXXXX"));
+    if (!dir.isValid()) {
+        qCWarning(ARBOREL_LOG) << "Cannot create temporary directory:" << dir.errorString();
+        return QString();
+    }
+    dir.setAutoRemove(false);
+    mMessageDir = dir.path();
+    mMessageDirHolder = holder;
+    // Registered before the folders inside it, which the holder removes first.
+    holder->addTempDir(mMessageDir);
+    return mMessageDir;
 }
 
 QString NodeHelperPrivate::indexFromTempPath(const QString &path)
@@ -1074,16 +1100,19 @@ QString NodeHelper::createTempDir(const QString &param)
         qCWarning(ARBOREL_LOG) << "Refusing temporary directory name" << param;
         return QString();
     }
-    // Created in one step with a unique name and owner-only access, so no other user can take
-    // the name or look inside.
-    QTemporaryDir dir(QDir::tempPath() + QLatin1String("/pelorin_vistrel_XXXXXX.index.") + param);
-    if (!dir.isValid()) {
-        qCWarning(ARBOREL_LOG) << "Cannot create temporary directory:" << dir.errorString();
+    const QString parent = d->messageDir();
+    if (parent.isEmpty()) {
         return QString();
     }
-    dir.setAutoRemove(false);
-    const QString path = dir.path();
+    // Nobody else may enter the message's folder, so a plain serial keeps the names apart; the
+    // index stays in the name, so the path leads back to the node.
+    const QString path = parent + QLatin1Char('/') + QString::number(++d->mNodeDirSerial)
+        + QLatin1String(".index.") + param;
     d->currentHolder()->addTempDir(path);
+    if (!QDir().mkdir(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner)) {
+        qCWarning(ARBOREL_LOG) << "Cannot create temporary directory:" << path;
+        return QString();
+    }
     return path;
 }
 

@@ -132,7 +132,8 @@ public:
     // or part limits, or a multipart without its boundary. The parser shows it as an attachment.
     static bool isUnparsedContainer(ZuvoMime::Content *node);
 
-    // Temporary files, one private directory per node, named after its persistent index.
+    // Temporary files, one directory per node, named after its persistent index, inside one
+    // private directory for the files of the current render.
     QString writeNodeToTempFile(const ZuvoMime::Content *node);
     // Promises the part's file without writing it yet: tempFileUrlFromNode writes it when it is
     // first asked for. A message of thousands of parts pays for the files that are used only.

@@ -47,6 +47,8 @@ public:
     AttachmentTemporaryFilesDirs *currentHolder();
     void resetTempFileIndex();
     static QString indexFromTempPath(const QString &path);
+    // The current holder's private folder, made on first use; empty when it cannot be made.
+    QString messageDir();
 
     template <typename State>
     State overallState(
@@ -88,5 +90,10 @@ public:
     QHash<QString, QString> mTempFileByIndex;
     // The parts whose file is promised and written when asked for, by persistent index.
     QSet<QString> mPromisedTempFiles;
+    // One private folder holds the node folders of the current holder's render, so a message of
+    // thousands of parts leaves one entry in the system's temporary directory, not one a part.
+    QPointer<AttachmentTemporaryFilesDirs> mMessageDirHolder;
+    QString mMessageDir;
+    quint64 mNodeDirSerial = 0;
 };
 }

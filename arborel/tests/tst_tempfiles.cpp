@@ -14,6 +14,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <csignal>
@@ -78,10 +80,21 @@ private Q_SLOTS:
         QVERIFY(!path.isEmpty());
         const QFileInfo info(path);
         QCOMPARE(info.fileName(), fileName);
-        QCOMPARE(info.dir().dirName(),
-            QStringLiteral("pelorin_vistrel_%1.index.%2")
-                .arg(info.dir().dirName().mid(16, 6), QString::number(child + 1)));
-        QCOMPARE(info.absolutePath(), mTmp->path() + QLatin1Char('/') + info.dir().dirName());
+        // The node's folder carries its index and lies in the render's own folder.
+        QVERIFY2(QRegularExpression(QStringLiteral("^\\d+\\.index\\.%1$").arg(child + 1))
+                     .match(info.dir().dirName())
+                     .hasMatch(),
+            qPrintable(info.dir().dirName()));
+        const QFileInfo messageDirInfo(info.absolutePath() + QStringLiteral("/.."));
+        QVERIFY2(QRegularExpression(QStringLiteral("^pelorin_vistrel_[A-Za-z0-9]{6}$"))
+                     .match(QDir(messageDirInfo.canonicalFilePath()).dirName())
+                     .hasMatch(),
+            qPrintable(messageDirInfo.canonicalFilePath()));
+        QCOMPARE(messageDirInfo.canonicalPath(), QFileInfo(mTmp->path()).canonicalFilePath());
+        QCOMPARE(messageDirInfo.permissions()
+                & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther
+                    | QFile::WriteOther | QFile::ExeOther),
+            QFileDevice::Permissions());
         const QByteArray written = readFile(path);
         QCOMPARE(written, content.isNull() ? node->decodedBody() : content);
         QCOMPARE(info.permissions()
@@ -128,6 +141,45 @@ private Q_SLOTS:
                 !helper.writeFileToTempFile(mMessage->contents().at(1), QStringLiteral("empty.txt"))
                      .isEmpty());
             QVERIFY(pelorinDirs().size() > before.size());
+        }
+        QCOMPARE(pelorinDirs(), before);
+    }
+
+    void oneFolderPerRender()
+    {
+        const QStringList before = pelorinDirs();
+        {
+            NodeHelper helper;
+            QSet<QString> nodeDirs;
+            QString messageDir;
+            for (ZuvoMime::Content *child : mMessage->contents()) {
+                const QString path = helper.writeNodeToTempFile(child);
+                QVERIFY(!path.isEmpty());
+                const QFileInfo info(path);
+                nodeDirs.insert(info.absolutePath());
+                const QString parent = QFileInfo(info.absolutePath()).absolutePath();
+                QVERIFY(messageDir.isEmpty() || parent == messageDir);
+                messageDir = parent;
+                // The path still leads back to its node.
+                QCOMPARE(helper.fromHREF(mMessage, QUrl::fromLocalFile(path)), child);
+            }
+            QCOMPARE(nodeDirs.size(), mMessage->contents().size());
+            QCOMPARE(pelorinDirs().size(), before.size() + 1);
+
+            // A cleaner that takes the folder away under us: the next file gets a new one.
+            QVERIFY(QDir(messageDir).removeRecursively());
+            helper.removeTempFiles();
+            const QString again = helper.writeNodeToTempFile(mMessage->contents().at(1));
+            QVERIFY(QFile::exists(again));
+            QVERIFY(!again.startsWith(messageDir + QLatin1Char('/')));
+            const QString sameRender = helper.writeNodeToTempFile(mMessage->contents().at(2));
+            QCOMPARE(QFileInfo(QFileInfo(sameRender).absolutePath()).absolutePath(),
+                QFileInfo(QFileInfo(again).absolutePath()).absolutePath());
+            QVERIFY(QDir(QFileInfo(QFileInfo(again).absolutePath()).absolutePath())
+                        .removeRecursively());
+            const QString afterCleaner = helper.writeNodeToTempFile(mMessage->contents().at(3));
+            QVERIFY(QFile::exists(afterCleaner));
+            QCOMPARE(pelorinDirs().size(), before.size() + 1);
         }
         QCOMPARE(pelorinDirs(), before);
     }
@@ -247,12 +299,19 @@ private Q_SLOTS:
                                                   : NodeHelper::fileName(named));
         QVERIFY(readFile(path).contains("Thanks, they are gone."));
         QCOMPARE(pelorinDirs().size(), before.size() + 1);
+        // One folder a written node, inside the render's folder.
+        const QDir messageDir(QFileInfo(QFileInfo(path).absolutePath()).absolutePath());
+        const auto nodeDirs = [&messageDir] {
+            return messageDir.entryList(QDir::Dirs | QDir::NoDotAndDotDot).size();
+        };
+        QCOMPARE(nodeDirs(), 1);
         // Asked again, the same file; the other messages still have none.
         QCOMPARE(helper.tempFileUrlFromNode(named).toLocalFile(), path);
-        QCOMPARE(pelorinDirs().size(), before.size() + 1);
+        QCOMPARE(nodeDirs(), 1);
         const ZuvoMime::Content *other = parts.at(2)->bodyAsMessage().get();
         QVERIFY(QFile::exists(helper.tempFileUrlFromNode(other).toLocalFile()));
-        QCOMPARE(pelorinDirs().size(), before.size() + 2);
+        QCOMPARE(nodeDirs(), 2);
+        QCOMPARE(pelorinDirs().size(), before.size() + 1);
         // A part that was not promised has no file until one is written for it.
         QVERIFY(helper.tempFileUrlFromNode(parts.at(0)).isEmpty());
         // The promises go with the message's files.
@@ -300,7 +359,8 @@ private Q_SLOTS:
             const QFileInfo info(path);
             QVERIFY(
                 info.absolutePath().startsWith(mTmp->path() + QStringLiteral("/pelorin_vistrel_")));
-            QVERIFY(!info.absolutePath().mid(mTmp->path().size() + 1).contains(QLatin1Char('/')));
+            // The render's folder, then the node's: no name reaches a level further.
+            QCOMPARE(info.absolutePath().mid(mTmp->path().size() + 1).count(QLatin1Char('/')), 1);
             if (i <= expected.size()) {
                 QCOMPARE(info.fileName(), expected.at(i - 1));
             } else {

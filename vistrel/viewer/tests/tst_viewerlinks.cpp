@@ -56,6 +56,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QSet>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -1810,6 +1811,73 @@ private Q_SLOTS:
         QCOMPARE(shown.d->mLinks->imageUrl().scheme(), QStringLiteral("file"));
         shown.d->mLinks->slotCopyImageLocation();
         QCOMPARE(QApplication::clipboard()->text(), shown.d->mLinks->imageUrl().url());
+    }
+
+    void cidImagesShareOneFolder()
+    {
+        // The picture of the related fixture, under many content ids.
+        const QByteArray fixture = ViewerTestUtil::fixture(QStringLiteral("related-cid.eml"));
+        const qsizetype bodyStart = fixture.indexOf("\n\n", fixture.indexOf("Content-ID: <dot@"));
+        const QByteArray picture
+            = fixture.mid(bodyStart + 2, fixture.indexOf("--rel--") - bodyStart - 2);
+        QVERIFY(picture.startsWith("iVBOR"));
+        constexpr int pictures = 120;
+        QByteArray html = "<html><body>";
+        QByteArray parts;
+        for (int i = 0; i < pictures; ++i) {
+            html += "<img src=\"cid:p" + QByteArray::number(i) + "@example.org\">";
+            parts += "--rel\nContent-Type: image/png; name=\"p" + QByteArray::number(i)
+                + ".png\"\nContent-Transfer-Encoding: base64\nContent-ID: <p"
+                + QByteArray::number(i) + "@example.org>\nContent-Disposition: inline\n\n"
+                + picture;
+        }
+        html += "</body></html>";
+        const QByteArray mail
+            = "From: grace@example.org\nTo: alan@example.net\nSubject: Many\n"
+              "MIME-Version: 1.0\nContent-Type: multipart/related; boundary=\"rel\"\n\n"
+              "--rel\nContent-Type: text/html; charset=utf-8\n\n"
+            + html + "\n" + parts + "--rel--\n";
+
+        const auto folders = [] {
+            const QStringList names = QDir(QDir::tempPath())
+                                          .entryList({ QStringLiteral("pelorin_vistrel_*") },
+                                              QDir::Dirs | QDir::NoDotAndDotDot);
+            return QSet<QString>(names.cbegin(), names.cend());
+        };
+        auto shown = std::make_unique<ShownViewer>();
+        const QSet<QString> before = folders();
+        QVERIFY(shown->show(ViewerTestUtil::parsed(mail)));
+        QTRY_COMPARE_WITH_TIMEOUT(
+            runInPage<int>(shown->view(),
+                QStringLiteral("Array.from(document.images).filter(function(i)"
+                               "{return i.complete&&i.naturalWidth==6;}).length")),
+            pictures, 20000);
+
+        // Every picture's file lies in the one private folder of this message.
+        const QSet<QString> added = folders() - before;
+        QCOMPARE(added.size(), 1);
+        const QString messageDir = QDir::tempPath() + QLatin1Char('/') + *added.cbegin();
+        QCOMPARE(QFileInfo(messageDir).permissions()
+                & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther
+                    | QFile::WriteOther | QFile::ExeOther),
+            QFileDevice::Permissions());
+        QVERIFY(QDir(messageDir).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size() >= pictures);
+        QVariantMap hit;
+        hit.insert(QStringLiteral("imageUrl"), QStringLiteral("cid:p7@example.org"));
+        shown->d->mLinks->slotUrlPopup(Prismar::WebHitTestResult(QPoint(1, 1), QUrl(), hit));
+        const QString copied = shown->d->mLinks->imageUrl().toLocalFile();
+        QVERIFY2(copied.startsWith(messageDir + QLatin1Char('/')), qPrintable(copied));
+        QVERIFY(QFileInfo(copied).isFile());
+
+        // The next message takes the folder with it once the old page's files may go.
+        QVERIFY(shown->show(ViewerTestUtil::message(QStringLiteral("related-cid.eml"))));
+        QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(messageDir), 20000);
+        const QSet<QString> current = folders() - before;
+        QCOMPARE(current.size(), 1);
+        // So does the viewer when it goes.
+        shown.reset();
+        QCoreApplication::processEvents();
+        QCOMPARE(folders() - before, QSet<QString>());
     }
 
 private:
