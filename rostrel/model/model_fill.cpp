@@ -257,6 +257,10 @@ bool ModelPrivate::stepJobs()
 {
     QElapsedTimer clock;
     clock.start();
+    if (fillJobs.isEmpty()) {
+        // The store told that its last rows are in after the list had placed them all.
+        settleThreadsAtFillEnd();
+    }
     while (!fillJobs.isEmpty()) {
         ViewFillJob *job = fillJobs.first();
         chunkTimeMs = job->chunkTimeMs;
@@ -301,7 +305,10 @@ bool ModelPrivate::stepJobs()
         if (loading && fillJobs.size() == 1) {
             // With the view still disconnected, when that is how the job ran: moving messages
             // with it connected told it of each move, a row at a time.
-            rethreadWaitingMessages();
+            if (rethreadWaitingMessages(storageModel && !storageModel->isPopulating())
+                && !job->disconnectView && !stepDisconnected) {
+                reconnectViewAndExpand();
+            }
         }
         if (job->disconnectView || stepDisconnected) {
             reconnectViewAndExpand();
@@ -329,6 +336,20 @@ bool ModelPrivate::stepJobs()
     // Said once the step's end is through too: whoever waits for it sees the list as it is.
     readyPending = true;
     return false;
+}
+
+// The view is told of the moves as one layout change, and only when something moves: most
+// fills end with every reply where it was.
+void ModelPrivate::settleThreadsAtFillEnd()
+{
+    if (!loading || !storageModel || storageModel->isPopulating() || !viewConnected()) {
+        return;
+    }
+    if (rethreadWaitingMessages(true)) {
+        reconnectViewAndExpand();
+        // The fill ends in this step and filters the whole tree then.
+        filterPending.clear();
+    }
 }
 
 void ModelPrivate::disconnectView()

@@ -227,7 +227,9 @@ public:
     // Threading.
     void messageArrived(MessageItem *mi);
     void placeArrivedMessage(MessageItem *mi);
-    void rethreadWaitingMessages();
+    // True when it disconnected the view to move messages: the caller reconnects it.
+    bool rethreadWaitingMessages(bool settle);
+    void settleThreadsAtFillEnd();
     void lookUpParent(MessageItem *mi);
     MessageItem *findMessageParent(MessageItem *mi);
     MessageItem *guessParentBySubject(MessageItem *mi);

@@ -12,11 +12,16 @@ using namespace Rostrel::Core;
 
 namespace
 {
-// The list tables are sorted by date, then by identity.
+// The list tables are sorted by date, then by the store's item id: of equal dates the subject
+// guess and the references match take the first, and that must be the same message on every
+// load, which the items' addresses are not.
 bool datedBefore(const MessageItem *a, const MessageItem *b)
 {
     if (a->date() != b->date()) {
         return a->date() < b->date();
+    }
+    if (a->itemId() != b->itemId()) {
+        return a->itemId() < b->itemId();
     }
     return std::less<const MessageItem *>()(a, b);
 }
@@ -330,32 +335,64 @@ void ModelPrivate::lookUpParent(MessageItem *mi)
 // first fill hears of them page by page as the store reads them, a reload of the whole folder
 // newest first). Not after later changes: with the view connected, moving the replies of a thousand
 // removed messages one by one held the list for a second.
-void ModelPrivate::rethreadWaitingMessages()
+//
+// The waiting messages are looked at on every job's end while the list loads; a reply known only
+// by its subject waits in no table and is guessed again once every message is in (`settle`): the
+// guess it got while a page was missing may be worse than one loaded since, or none. Both go
+// oldest first, then by item id, so that the loop test sees the same tree on every load.
+bool ModelPrivate::rethreadWaitingMessages(bool settle)
 {
     if (threading() < Aggregation::PerfectAndReferences) {
-        return;
+        return false;
     }
-    QList<MessageItem *> waiting;
-    for (const auto &entry : waitingForParent) {
-        waiting << entry.second;
-    }
-    for (MessageItem *mi : std::as_const(waiting)) {
+    const auto unsettled = [](const MessageItem *mi) {
         const MessageItem::ThreadingStatus status = mi->threadingStatus();
-        if (status != MessageItem::ImperfectParentFound && status != MessageItem::ParentMissing) {
-            continue;
+        return mi->parent()
+            && (status == MessageItem::ImperfectParentFound
+                || status == MessageItem::ParentMissing);
+    };
+    std::vector<MessageItem *> looked;
+    for (const auto &entry : waitingForParent) {
+        for (MessageItem *mi : entry.second) {
+            if (unsettled(mi)) {
+                looked.push_back(mi);
+            }
         }
+    }
+    const bool bySubject = threading() == Aggregation::PerfectReferencesAndSubject;
+    if (settle && bySubject) {
+        for (const auto &entry : itemsBySubject) {
+            for (MessageItem *mi : entry.second) {
+                if (mi->subjectHadPrefix() && isZero(waitKey(mi)) && unsettled(mi)) {
+                    looked.push_back(mi);
+                }
+            }
+        }
+    }
+    if (looked.empty()) {
+        return false;
+    }
+    std::sort(looked.begin(), looked.end(), datedBefore);
+    bool disconnected = false;
+    for (MessageItem *mi : looked) {
+        const MessageItem::ThreadingStatus status = mi->threadingStatus();
         Item *was = mi->parent();
         MessageItem *parent = findMessageParent(mi);
-        if (!parent && threading() == Aggregation::PerfectReferencesAndSubject
-            && mi->subjectHadPrefix()) {
+        if (!parent && bySubject && mi->subjectHadPrefix()) {
             parent = guessParentBySubject(mi);
         }
         if (!parent || parent == was) {
             mi->setThreadingStatus(status);
             continue;
         }
+        if (viewConnected()) {
+            // Told as one layout change, not a row at a time.
+            disconnectView();
+            disconnected = true;
+        }
         adoptFoundParent(parent, mi);
     }
+    return disconnected;
 }
 
 MessageItem *ModelPrivate::findMessageParent(MessageItem *mi)
@@ -432,30 +469,31 @@ MessageItem *ModelPrivate::guessParentBySubject(MessageItem *mi)
     if (list == itemsBySubject.end() || list->second.isEmpty()) {
         return nullptr;
     }
-    MessageItem *best = nullptr;
-    qint64 bestDate = 0;
-    for (MessageItem *candidate : list->second) {
-        // 64 bits: dates past 2038 and the unknown date must not wrap around.
-        const qint64 delta = mi->date() - candidate->date();
-        if (delta < 120) {
+    // The list runs oldest first: the best is the most recent candidate at least two minutes
+    // older than the message and at most 42 days and 98 seconds, of equal dates the first in
+    // list order that is not below the message. Found from the newest end of that window, so
+    // that a long list of one subject is not walked from its start for every guess.
+    // 64 bits: dates past 2038 and the unknown date must not wrap around.
+    const qint64 date = mi->date();
+    MessageItem *const *first = list->second.begin();
+    MessageItem *const *end = std::partition_point(first, list->second.end(),
+        [date](const MessageItem *candidate) { return date - candidate->date() >= 120; });
+    while (end != first) {
+        const qint64 groupDate = (*(end - 1))->date();
+        if (groupDate <= 0 || date - groupDate > 3628898) {
             break;
         }
-        if (delta > 3628898) {
-            continue;
+        MessageItem *const *group = std::partition_point(first, end,
+            [groupDate](const MessageItem *candidate) { return candidate->date() < groupDate; });
+        for (MessageItem *const *it = group; it != end; ++it) {
+            if (!(mi->hasChildren() && (*it)->hasAncestor(mi))) {
+                mi->setThreadingStatus(MessageItem::ImperfectParentFound);
+                return *it;
+            }
         }
-        if (candidate->date() <= bestDate) {
-            continue;
-        }
-        if (mi->hasChildren() && candidate->hasAncestor(mi)) {
-            continue;
-        }
-        best = candidate;
-        bestDate = candidate->date();
+        end = group;
     }
-    if (best) {
-        mi->setThreadingStatus(MessageItem::ImperfectParentFound);
-    }
-    return best;
+    return nullptr;
 }
 
 // A shown message moved under a parent the view does not show yet would drop out of the list:
