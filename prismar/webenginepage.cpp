@@ -132,13 +132,12 @@ bool WebEnginePage::eventFilter(QObject *obj, QEvent *event)
     const QEvent::Type type = event->type();
     if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease
         || (type == QEvent::KeyPress && !static_cast<QKeyEvent *>(event)->isAutoRepeat())) {
-        if (obj->isWidgetType()) {
-            const QWidget *widget = static_cast<QWidget *>(obj);
-            const QWidget *view = QWebEngineView::forPage(this);
-            if (view && (widget == view || view->isAncestorOf(widget))) {
-                d->mLastGesture.start();
-                d->mGestureUnused = true;
-            }
+        // Application filters also see events of objects half torn down (a window that loses
+        // its focus while its widget is destroyed), so `obj` is only compared, never called.
+        const QWidget *view = QWebEngineView::forPage(this);
+        if (view && (obj == view || view->findChildren<QObject *>().contains(obj))) {
+            d->mLastGesture.start();
+            d->mGestureUnused = true;
         }
         return false;
     }

@@ -215,6 +215,11 @@ private Q_SLOTS:
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(
             QStringLiteral("OLVENDA_TEST_SEND_LOOP"), dir.filePath(QStringLiteral("store.sqlite")));
+        // Under AddressSanitizer freed blocks wait in a quarantine of 256 MiB before reuse,
+        // which would read as growth; the client then gives them back at once.
+        const QString asan = env.value(QStringLiteral("ASAN_OPTIONS"));
+        env.insert(QStringLiteral("ASAN_OPTIONS"),
+            asan + (asan.isEmpty() ? "" : ":") + QStringLiteral("quarantine_size_mb=0"));
         client.setProcessEnvironment(env);
         client.start(QCoreApplication::applicationFilePath(), {});
         QVERIFY(client.waitForFinished(120000));
