@@ -1,8 +1,9 @@
 // Memory for one large message, run by hand in a Release build:
-//   bench_olvenda_bigimport [MiB] [text|attachment]   (default 200, attachment)
+//   bench_olvenda_bigimport [MiB] [text|crlf|attachment]   (default 200, attachment)
 // Writes an mbox holding one message of that size between two small ones (a plain text body, or
-// a short text with a base64 attachment), imports it into a fresh store in a temporary folder and
-// tells the peak resident size the import added, and that peak over the message's size.
+// a short text with a base64 attachment; "crlf": the text one with CRLF line ends), imports it into
+// a fresh store in a temporary folder and tells the peak resident size the import added, and that
+// peak over the message's size.
 #include "olvenda/mailimportjob.h"
 #include "olvenda/testing/store.h"
 
@@ -48,7 +49,7 @@ QByteArray small(int n)
         + "@example.org>\n\nA few words.\n\n";
 }
 
-bool writeMbox(const QString &path, qint64 size, bool text)
+bool writeMbox(const QString &path, qint64 size, bool text, bool crlf)
 {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
@@ -67,6 +68,9 @@ bool writeMbox(const QString &path, qint64 size, bool text)
                    "Content-Type: application/octet-stream\nContent-Transfer-Encoding: base64\n"
                    "Content-Disposition: attachment; filename=\"data.bin\"\n\n");
         line = QByteArray(76, 'A') + '\n';
+    }
+    if (crlf) {
+        line.replace("\n", "\r\n");
     }
     QByteArray chunk;
     while (chunk.size() < 1024 * 1024) {
@@ -88,10 +92,12 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     const qint64 size = (argc > 1 ? QByteArray(argv[1]).toLongLong() : 200) * 1024 * 1024;
-    const bool text = argc > 2 && QByteArray(argv[2]) == "text";
+    const QByteArray kind = argc > 2 ? QByteArray(argv[2]) : QByteArray("attachment");
+    const bool crlf = kind == "crlf";
+    const bool text = crlf || kind == "text";
     QTemporaryDir dir;
     const QString mboxPath = dir.filePath(QStringLiteral("large.mbox"));
-    if (!writeMbox(mboxPath, size, text)) {
+    if (!writeMbox(mboxPath, size, text, crlf)) {
         std::fprintf(stderr, "cannot write %s\n", qPrintable(mboxPath));
         return 1;
     }
@@ -113,7 +119,7 @@ int main(int argc, char *argv[])
     const long peak = statusKiB("VmHWM");
     std::printf("%s message of %lld MiB: %lld imported, baseline %ld KiB, peak %ld KiB, "
                 "added %.2f x the message\n",
-        text ? "text" : "attachment", size / 1048576, import->importedCount(), base, peak,
+        kind.constData(), size / 1048576, import->importedCount(), base, peak,
         double(peak - base) * 1024.0 / double(size));
     return 0;
 }
