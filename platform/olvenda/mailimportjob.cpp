@@ -38,8 +38,9 @@ struct Source
     bool fromMaildir = false;
 };
 
-// A batch is held several times over while it is read, parsed and stored (the bytes, the parsed
-// message, the bytes kept, the index's words): one of large messages ends before this many bytes.
+// A batch is held about twice over while it is read, parsed and stored (the bytes read, which
+// the parsed message shares, then the bytes kept, beside the index's words): one of large
+// messages ends before this many bytes.
 constexpr qint64 MaxBatchBytes = 64 * 1024 * 1024;
 
 // What tells one message from another by content: the hash of its bytes as read.
