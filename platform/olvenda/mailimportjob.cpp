@@ -20,6 +20,8 @@
 #include <QUuid>
 #include <QtConcurrentRun>
 
+#include <utility>
+
 using namespace Olvenda;
 
 namespace
@@ -36,8 +38,9 @@ struct Source
     bool fromMaildir = false;
 };
 
-// A batch is held several times over while it is read, parsed and stored (the bytes, the parsed
-// message, the bytes kept, the index's words): one of large messages ends before this many bytes.
+// A batch is held about twice over while it is read, parsed and stored (the bytes read, which
+// the parsed message shares, then the bytes kept, beside the index's words): one of large
+// messages ends before this many bytes.
 constexpr qint64 MaxBatchBytes = 64 * 1024 * 1024;
 
 // What tells one message from another by content: the hash of its bytes as read.
@@ -420,12 +423,16 @@ Batch prepareBatch(QList<Source> sources, qint64 rowSize)
     char *const digests = batch.digests.data();
     // Parsing is most of the work: the messages are parsed side by side, each once, for its flags,
     // the bytes the store keeps and what the index keeps.
+    // A large message is held as few times over as can be: the parsed message shares the bytes
+    // read, which go with it; its words are taken before the bytes kept are made.
+    QByteArray *const read = bytes.data();
     sideBySide(sources.size(), [&](qsizetype i) {
-        const QByteArray digest = digestOf(bytes.at(i));
+        const QByteArray digest = digestOf(read[i]);
         std::copy(digest.cbegin(), digest.cend(), digests + i * DigestSize);
         auto message = std::make_shared<ZuvoMime::Message>();
-        message->setContent(bytes.at(i));
+        message->setContent(std::exchange(read[i], QByteArray()));
         message->parse();
+        batch.documents[size_t(i)] = IndexDocument(*message);
         Item item(QString::fromLatin1(ZuvoMime::Message::mimeType()));
         item.setPayload(message);
         MessageFlags::copyMessageFlags(*message, item);
@@ -433,7 +440,6 @@ Batch prepareBatch(QList<Source> sources, qint64 rowSize)
             item.setFlag(flag);
         }
         (void)StoreBackend::describeItem(item, &batch.records[size_t(i)]);
-        batch.documents[size_t(i)] = IndexDocument(*message);
     });
     return batch;
 }

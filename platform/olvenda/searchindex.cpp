@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <QtConcurrentRun>
 
+#include <algorithm>
 #include <charconv>
 #include <optional>
 
@@ -38,15 +39,15 @@ const std::string BccPrefix = "XB";
 // Xapian refuses terms longer than about 245 bytes; longer "words" are noise (encoded data).
 constexpr int MaxWordLength = 64;
 
-// Lower-cased runs of letters and digits. Index and queries split text the same way, so a query
-// word always meets the indexed words it is the start of.
-QStringList words(const QString &text)
+// Lower-cased runs of letters and digits, one by one: the words of a large body are never all
+// held at once. Index and queries split text the same way, so a query word always meets the
+// indexed words it is the start of.
+template <typename Use> void forEachWord(const QString &text, Use use)
 {
-    QStringList out;
     QString current;
     auto flush = [&] {
         if (!current.isEmpty() && current.size() <= MaxWordLength) {
-            out.append(current);
+            use(current);
         }
         current.clear();
     };
@@ -58,6 +59,12 @@ QStringList words(const QString &text)
         }
     }
     flush();
+}
+
+QStringList words(const QString &text)
+{
+    QStringList out;
+    forEachWord(text, [&out](const QString &word) { out.append(word); });
     return out;
 }
 
@@ -96,12 +103,44 @@ QString headerText(const ZuvoMime::Headers::Base *header)
     return header ? header->asUnicodeString() : QString();
 }
 
-QString bodyText(ZuvoMime::Message &message)
+// A text body larger than this is read for its words a slice at a time, each cut after a line
+// end: its decoded text, twice its bytes, is never held whole.
+constexpr qsizetype BodySlice = 1024 * 1024;
+
+// Whether the label reads as UTF-8 when the bytes are UTF-8 (the labels that mean ASCII or
+// Latin-1 do: such bytes are read as UTF-8 first).
+bool readsAsUtf8(QByteArray charset)
 {
-    if (ZuvoMime::Content *text = message.textContent()) {
-        return text->decodedText();
+    charset = charset.trimmed().toLower();
+    if (charset.size() >= 2 && charset.startsWith('"') && charset.endsWith('"')) {
+        charset = charset.mid(1, charset.size() - 2);
     }
-    return QString();
+    static const QByteArrayList labels
+        = { "", "utf-8", "utf8", "us-ascii", "ascii", "iso-8859-1", "latin1", "windows-1252" };
+    return labels.contains(charset);
+}
+
+// The text of the message's body, given to `use` in one piece or, when large, slice by slice.
+template <typename Use> void forEachBodySlice(ZuvoMime::Message &message, Use use)
+{
+    ZuvoMime::Content *text = message.textContent();
+    if (!text) {
+        return;
+    }
+    const ZuvoMime::Headers::ContentType *type = text->contentType(false);
+    const QByteArray bytes = text->decodedBody();
+    if (bytes.size() <= BodySlice || !readsAsUtf8(type ? type->charset() : QByteArray())
+        || !QByteArrayView(bytes).isValidUtf8()) {
+        use(text->decodedText());
+        return;
+    }
+    // Valid UTF-8 under such a label decodes as UTF-8 as a whole, and so does each of its lines.
+    for (qsizetype pos = 0; pos < bytes.size();) {
+        const qsizetype lineEnd = bytes.indexOf('\n', std::min(pos + BodySlice, bytes.size()) - 1);
+        const qsizetype end = lineEnd < 0 ? bytes.size() : lineEnd + 1;
+        use(QString::fromUtf8(QByteArrayView(bytes).sliced(pos, end - pos)));
+        pos = end;
+    }
 }
 }
 
@@ -432,12 +471,15 @@ Xapian::Document contentOf(ZuvoMime::Message &message)
 {
     Xapian::Document doc;
     Xapian::termpos position = 0;
-    auto addText = [&](const std::string &prefix, const QString &text) {
-        for (const QString &word : words(text)) {
+    auto addWords = [&](const std::string &prefix, const QString &text) {
+        forEachWord(text, [&](const QString &word) {
             const std::string term = word.toStdString();
             doc.add_posting(prefix + term, ++position);
             doc.add_term(term);
-        }
+        });
+    };
+    auto addText = [&](const std::string &prefix, const QString &text) {
+        addWords(prefix, text);
         position += 100;
     };
     addText(SubjectPrefix, headerText(message.subject(false)));
@@ -445,7 +487,8 @@ Xapian::Document contentOf(ZuvoMime::Message &message)
     addText(ToPrefix, headerText(message.to(false)));
     addText(CcPrefix, headerText(message.cc(false)));
     addText(BccPrefix, headerText(message.bcc(false)));
-    addText(BodyPrefix, bodyText(message));
+    forEachBodySlice(message, [&](const QString &text) { addWords(BodyPrefix, text); });
+    position += 100;
     return doc;
 }
 

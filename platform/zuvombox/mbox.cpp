@@ -448,10 +448,24 @@ QByteArray MBox::escapeFrom(const QByteArray &message)
 
 QByteArray MBox::unescapeFrom(const QByteArray &message)
 {
+    const qsizetype n = message.size();
+    // Most messages hold no quoted "From " line: they are given back shared, not copied, which
+    // keeps a large one in memory once.
+    qsizetype pos = 0;
+    while (pos < n) {
+        const qsizetype eol = message.indexOf('\n', pos);
+        const qsizetype lineEnd = eol < 0 ? n : eol + 1;
+        if (quotedFromDepth(message.constData() + pos, lineEnd - pos) > 0) {
+            break;
+        }
+        pos = lineEnd;
+    }
+    if (pos >= n) {
+        return message;
+    }
     QByteArray out;
     out.reserve(message.size());
-    const qsizetype n = message.size();
-    qsizetype pos = 0;
+    out.append(message.constData(), pos);
     while (pos < n) {
         const qsizetype eol = message.indexOf('\n', pos);
         const qsizetype lineEnd = eol < 0 ? n : eol + 1;

@@ -108,8 +108,12 @@ QByteArray CRLFtoLF(const QByteArray &s)
 
 QByteArray losslessContent(const Content &content)
 {
-    const QByteArray lf = content.encodedContent();
-    return lf.contains("\r\n") ? content.encodedContent(NewlineType::CRLF) : lf;
+    QByteArray lf = content.encodedContent();
+    if (!lf.contains("\r\n")) {
+        return lf;
+    }
+    lf = QByteArray(); // let go before the other form is made: a large message is held once
+    return content.encodedContent(NewlineType::CRLF);
 }
 
 qsizetype headEnd(QByteArrayView message, qsizetype *bodyStart)

@@ -424,6 +424,67 @@ private Q_SLOTS:
         QCOMPARE(run(sender).size(), count / 7 + (count % 7 > 3 ? 1 : 0));
     }
 
+    // A large text body is indexed to its last word, whatever its charset: a phrase over any two
+    // lines is found, and so are 8-bit words at the end.
+    void aLargeBodyIsIndexedWhole()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("large.mbox"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        const int lines = 3 * 65536; // 16 bytes each: 3 MiB
+        struct Body
+        {
+            const char *name;
+            const char *charset;
+            char prefix;
+            QByteArray last;
+        };
+        const QList<Body> bodies = {
+            { "utf-8", "; charset=utf-8", 'u',
+                "gr\xc3\xb6\xc3\x9f"
+                "e" },
+            { "latin-1", "; charset=iso-8859-1", 'l',
+                "gr\xf6\xdf"
+                "e" },
+            { "no charset", "", 'a', "ascii" },
+        };
+        auto word = [](char prefix, int i) {
+            return prefix + QByteArray::number(i).rightJustified(14, '0');
+        };
+        for (const Body &body : bodies) {
+            QByteArray m = "From someone@example.org Sat Jan  1 00:00:00 2022\nSubject: large "
+                + QByteArray(body.name) + "\nContent-Type: text/plain" + body.charset
+                + "\nContent-Transfer-Encoding: 8bit\n\n";
+            m.reserve(lines * 16 + 1024);
+            for (int i = 0; i < lines; ++i) {
+                m += word(body.prefix, i) + '\n';
+            }
+            file.write(m + body.last + " " + body.prefix + "end\n\n");
+        }
+        file.close();
+        const Collection folder = Testing::Store::createCollection(QStringLiteral("large"));
+        MailImportJob *job = importMail(path, folder);
+        QSignalSpy done(job, &Job::result);
+        QVERIFY(done.wait(60000));
+        QCOMPARE(job->error(), 0);
+        for (const Body &body : bodies) {
+            const QStringList expected { QStringLiteral("large %1").arg(QLatin1String(body.name)) };
+            for (int i : { 0, 65535, 65536, 131071, 131072, lines - 2 }) {
+                Vexa::EmailQuery phrase;
+                phrase.addBodyPhrase(
+                    QString::fromLatin1(word(body.prefix, i) + ' ' + word(body.prefix, i + 1)));
+                QCOMPARE(subjectsOf(run(phrase)), expected);
+            }
+            Vexa::EmailQuery last;
+            last.addBodyPhrase(QString::fromUtf8(body.prefix == 'a' ? "ascii"
+                                                                    : "gr\xc3\xb6\xc3\x9f"
+                                                                      "e")
+                + QLatin1Char(' ') + QLatin1Char(body.prefix) + QStringLiteral("end"));
+            QCOMPARE(subjectsOf(run(last)), expected);
+        }
+    }
+
     // On disk, changes reach the index file on a worker thread: a search made at once, before
     // the event loop turns, still sees each change, and the next process finds them written.
     void aSearchSeesEveryChangeBeforeItIsWritten()
