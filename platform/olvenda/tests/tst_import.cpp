@@ -1,5 +1,6 @@
 // Importing mbox files and Maildir trees from real files: folders, flags, progress, and sources
 // that are refused as a whole before anything is stored.
+#include "storetestutil.h"
 #include "testsupport/requirements.h"
 #include "testsupport/testenvironment.h"
 
@@ -24,6 +25,7 @@
 
 using namespace Olvenda;
 using MessagePtr = std::shared_ptr<ZuvoMime::Message>;
+using StoreTest::messageItem;
 
 namespace
 {
@@ -55,16 +57,6 @@ QStringList pythonMessageIds(const QString &path)
             + QString::fromUtf8(python.readAllStandardError()) };
     }
     return QString::fromUtf8(python.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
-}
-
-Item messageItem(const QByteArray &bytes)
-{
-    auto message = std::make_shared<ZuvoMime::Message>();
-    message->setContent(bytes);
-    message->parse();
-    Item item(QStringLiteral("message/rfc822"));
-    item.setPayload<MessagePtr>(message);
-    return item;
 }
 
 QString subject(const Item &item)

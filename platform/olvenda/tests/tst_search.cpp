@@ -5,6 +5,7 @@
 // as damage would leave it.
 #include <xapian.h>
 
+#include "storetestutil.h"
 #include "testsupport/requirements.h"
 #include "testsupport/testenvironment.h"
 
@@ -36,6 +37,8 @@
 using namespace Olvenda;
 using namespace Olvenda::Search;
 using MessagePtr = std::shared_ptr<ZuvoMime::Message>;
+using StoreTest::messageItem;
+using StoreTest::treeHashOf;
 
 namespace
 {
@@ -58,16 +61,6 @@ QList<qint64> run(Vexa::EmailQuery &query)
         ids.append(it.id());
     }
     return ids;
-}
-
-Item messageItem(const QByteArray &bytes)
-{
-    auto message = std::make_shared<ZuvoMime::Message>();
-    message->setContent(bytes);
-    message->parse();
-    Item item(QStringLiteral("message/rfc822"));
-    item.setPayload<MessagePtr>(message);
-    return item;
 }
 
 QByteArray fixture(const QString &name)
@@ -102,25 +95,6 @@ Collection fillStore(const QString &path, int count, int from = 0)
         return Collection();
     }
     return folder;
-}
-
-QByteArray treeHashOf(const QString &folder)
-{
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
-    QStringList files;
-    while (it.hasNext()) {
-        files.append(it.next());
-    }
-    files.sort();
-    for (const QString &name : std::as_const(files)) {
-        QFile file(name);
-        hash.addData(name.toUtf8());
-        if (file.open(QIODevice::ReadOnly)) {
-            hash.addData(file.readAll());
-        }
-    }
-    return hash.result();
 }
 
 bool copyTree(const QString &from, const QString &to)

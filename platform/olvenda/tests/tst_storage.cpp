@@ -1,6 +1,7 @@
 // The store kept on disk: what one process stored is there for the next, even after a crash;
 // files the store cannot use are refused with a reason and left as they were; a write that fails
 // (full disk) changes nothing.
+#include "storetestutil.h"
 #include "testsupport/requirements.h"
 #include "testsupport/testenvironment.h"
 
@@ -50,6 +51,8 @@ using namespace Olvenda;
 namespace
 {
 using MessagePtr = std::shared_ptr<ZuvoMime::Message>;
+using StoreTest::messageItem;
+using StoreTest::treeHashOf;
 
 // A payload no serializer knows: the store keeps the object itself.
 struct Note
@@ -69,23 +72,6 @@ QByteArray hashOf(const QString &path)
     return QCryptographicHash::hash(readFile(path), QCryptographicHash::Sha256);
 }
 
-// The files of a folder and their bytes, as one hash.
-QByteArray treeHashOf(const QString &folder)
-{
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
-    QStringList files;
-    while (it.hasNext()) {
-        files.append(it.next());
-    }
-    files.sort();
-    for (const QString &file : std::as_const(files)) {
-        hash.addData(file.toUtf8());
-        hash.addData(readFile(file));
-    }
-    return hash.result();
-}
-
 // An mbox of `count` messages, each the template with %1 its number.
 bool writeMbox(const QString &path, int count, const QString &message)
 {
@@ -99,16 +85,6 @@ bool writeMbox(const QString &path, int count, const QString &message)
         }
     }
     return true;
-}
-
-Item messageItem(const QByteArray &bytes)
-{
-    auto message = std::make_shared<ZuvoMime::Message>();
-    message->setContent(bytes);
-    message->parse();
-    Item item(QStringLiteral("message/rfc822"));
-    item.setPayload<MessagePtr>(message);
-    return item;
 }
 
 // What a monitor of everything hears of items, as "removed ID" and "added ID", in the order heard.
