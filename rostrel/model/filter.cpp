@@ -1,6 +1,7 @@
 #include "filter.h"
 
 #include "messageitem.h"
+#include "rostrel_debug.h"
 #include "tagmanager.h"
 
 #include <olvenda/emailquery.h>
@@ -461,6 +462,15 @@ void Filter::collectHits(Olvenda::Search::Vexa::EmailQuery &query)
     // Hits count only for a command the index was asked about: for a size or age bound alone
     // no set of the whole folder is built.
     if (!mIndexAsked) {
+        mMatchingItemIds.clear();
+        mIndexedItemIds.clear();
+        return;
+    }
+    if (it.hasError()) {
+        // An index that cannot answer must not read as "no message has the words": every
+        // message is then judged by the fields the list shows, as one not indexed yet is.
+        qCWarning(ROSTREL_LOG).noquote()
+            << "Quick search without the search index:" << it.errorText();
         mMatchingItemIds.clear();
         mIndexedItemIds.clear();
         return;

@@ -1,15 +1,21 @@
+// Xapian first: its headers use names that Qt defines as keywords. One test garbles an index.
+#include <xapian.h>
+
 #include "rostrel/model/filter.h"
 #include "rostrel/model/messageitem.h"
 #include "testsupport/testenvironment.h"
 
 #include <olvenda/emailquery.h>
+#include <olvenda/indexeditems.h>
 #include <olvenda/testing/store.h>
 #include <zuvoconfig/zuvoconfiggroup.h>
 #include <zuvomime/message.h>
 
 #include <QDateTime>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Rostrel::Core;
@@ -226,6 +232,54 @@ private Q_SLOTS:
         QVERIFY(!filter.match(miss.get()));
         filter.setTagId({ QStringLiteral("tag:1") });
         QVERIFY(!filter.match(hit.get()));
+    }
+
+    // An index that cannot answer (its files damaged on disk) must not make the quick search
+    // show nothing: the shown fields still find what they hold, the log says why the body is
+    // not searched, and once the store has built the index again a search finds the body too.
+    void aDamagedIndexFallsBackToTheShownFields()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("store.sqlite"));
+        QVERIFY(Olvenda::Testing::Store::open(path));
+        const Olvenda::Collection inbox
+            = Olvenda::Testing::Store::createCollection(QStringLiteral("inbox"));
+        const Olvenda::Item invoice = storeFixture(QStringLiteral("invoice.eml"), inbox);
+        const Olvenda::Item reply = storeFixture(QStringLiteral("reply.eml"), inbox);
+        QVERIFY(invoice.isValid() && reply.isValid());
+        QTRY_VERIFY(!Olvenda::Search::Vexa::IndexedItems().isBehind());
+        Olvenda::Testing::Store::reset();
+        {
+            // Every document's data garbled: the index opens, and each search meets the damage.
+            Xapian::WritableDatabase db(
+                QFile::encodeName(path + QStringLiteral(".search")).toStdString(), Xapian::DB_OPEN);
+            for (Xapian::docid id = 1; id <= db.get_lastdocid(); ++id) {
+                Xapian::Document doc = db.get_document(id);
+                doc.set_data("not an id");
+                db.replace_document(id, doc);
+            }
+            db.commit();
+        }
+        QVERIFY(Olvenda::Testing::Store::open(path));
+
+        auto shown = [&](const Olvenda::Item &item, const QString &subject) {
+            return message(subject, QStringLiteral("carol"), QStringLiteral("dave"), item.id());
+        };
+        const auto invoiceRow = shown(invoice, QStringLiteral("Quarterly figures"));
+        const auto replyRow = shown(reply, QStringLiteral("Re: Quarterly figures"));
+        QTest::ignoreMessage(QtWarningMsg,
+            QRegularExpression(QStringLiteral("Quick search without the search index:.*index")));
+        Filter filter;
+        filter.setCurrentFolder(inbox);
+        filter.setSearchString(QStringLiteral("quarterly"), Filter::SearchEveryWhere);
+        QVERIFY(filter.match(invoiceRow.get()));
+        QVERIFY(filter.match(replyRow.get()));
+
+        // Built again: the body word is found in the one message that holds it.
+        QTRY_COMPARE(Olvenda::Search::Vexa::IndexedItems().indexedItems(inbox.id()), 2);
+        filter.setSearchString(QStringLiteral("zeppelin"), Filter::SearchEveryWhere);
+        QVERIFY(filter.match(invoiceRow.get()));
+        QVERIFY(!filter.match(replyRow.get()));
     }
 
     void statusMustIntersect()
