@@ -61,7 +61,15 @@ public:
                 entry.contact = std::move(known->contact);
             } else {
                 Item::List fetched;
-                store->fetchItems({ item }, full, &fetched);
+                // A contact that cannot be read is not taken for an item without one: the
+                // search says it could not look.
+                const StoreResult read = store->fetchItems({ item }, full, &fetched);
+                if (!read.ok()) {
+                    mValid = false;
+                    mEntries.clear();
+                    mByEmail.clear();
+                    return read;
+                }
                 if (!fetched.isEmpty() && fetched.constFirst().hasPayload<Addressee>()) {
                     entry.contact = fetched.constFirst().payload<Addressee>();
                 }

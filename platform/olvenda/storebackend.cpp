@@ -53,6 +53,17 @@ StoreResult failure(int code, const QString &text)
     return StoreResult { code, text };
 }
 
+// The first read that failed is what the caller reports; without a caller that reports, the
+// log says it.
+void noteFailure(StoreResult *into, const StoreResult &failed)
+{
+    if (!into) {
+        qCWarning(OLVENDA_LOG).noquote() << failed.text;
+    } else if (into->ok()) {
+        *into = failed;
+    }
+}
+
 StoreResult itemNotFound(Item::Id id)
 {
     return failure(StoreError::NotFound, zuvoi18n("Item %1 does not exist", id));
@@ -185,8 +196,10 @@ void StoreBackend::catchUpSearchIndex()
         const QSet<Item::Id> pending = mIndex->pendingItems();
         for (const Item::Id id : pending) {
             const auto it = mItems.find(id);
-            if (it != mItems.end() && it->second.payloadFormat == SearchIndex::messageFormat()) {
-                mIndex->indexMessage(id, it->second.collection, storedPayload(it->second));
+            QByteArray bytes;
+            if (it != mItems.end() && it->second.payloadFormat == SearchIndex::messageFormat()
+                && readToIndex(it->second, &bytes)) {
+                mIndex->indexMessage(id, it->second.collection, bytes);
             } else {
                 mIndex->remove(id);
             }
@@ -339,14 +352,27 @@ StoreResult StoreBackend::open(const QString &path)
     return mOpenResult;
 }
 
+bool StoreBackend::readToIndex(const ItemRecord &record, QByteArray *bytes) const
+{
+    const StoreResult read = storedPayload(record, bytes);
+    if (!read.ok()) {
+        // Left out rather than indexed empty: the index then does not claim to know the
+        // message, so a search looks at what is shown of it.
+        qCWarning(OLVENDA_LOG).noquote() << read.text;
+    }
+    return read.ok();
+}
+
 void StoreBackend::indexEveryMessage()
 {
     // In batches, whose messages are read side by side.
     constexpr qsizetype Batch = 256;
     QList<SearchIndex::MessageToIndex> batch;
     for (const auto &entry : mItems) {
-        if (entry.second.payloadFormat == SearchIndex::messageFormat()) {
-            batch.append({ entry.first, entry.second.collection, storedPayload(entry.second) });
+        QByteArray bytes;
+        if (entry.second.payloadFormat == SearchIndex::messageFormat()
+            && readToIndex(entry.second, &bytes)) {
+            batch.append({ entry.first, entry.second.collection, std::move(bytes) });
             if (batch.size() == Batch) {
                 mIndex->indexMessages(std::exchange(batch, {}));
             }
@@ -418,12 +444,13 @@ void StoreBackend::catchUpAfterWrite()
     }
 }
 
-QByteArray StoreBackend::storedPayload(const ItemRecord &record) const
+StoreResult StoreBackend::storedPayload(const ItemRecord &record, QByteArray *out) const
 {
     if (!record.payloadOnDisk || !record.rare.bytes().isEmpty()) {
-        return record.rare.bytes();
+        *out = record.rare.bytes();
+        return {};
     }
-    return mDb->payload(record.id);
+    return mDb->payload(record.id, out);
 }
 
 StoreBackend *StoreBackend::self()
@@ -531,7 +558,8 @@ Collection StoreBackend::makeCollection(Collection::Id id, int ancestorDepth) co
 }
 
 Item StoreBackend::makeItem(const ItemRecord &record, const ItemFetchScope &scope,
-    const QByteArray *head, const Collection *parent, std::optional<QByteArray> *headToParse) const
+    const QByteArray *head, const Collection *parent, std::optional<QByteArray> *headToParse,
+    StoreResult *readFailure) const
 {
     Item item(record.id);
     ItemPrivate *d = ItemPrivate::get(item);
@@ -556,16 +584,24 @@ Item StoreBackend::makeItem(const ItemRecord &record, const ItemFetchScope &scop
             d->payload = record.rare.object();
         } else if (const PayloadSerializer *serializer
             = PayloadSerializer::byName(record.payloadFormat)) {
-            if (!serializer->deserialize(item, storedPayload(record))) {
+            QByteArray bytes;
+            const StoreResult read = storedPayload(record, &bytes);
+            if (!read.ok()) {
+                noteFailure(readFailure, read);
+            } else if (!serializer->deserialize(item, bytes)) {
                 qCWarning(OLVENDA_LOG) << "Could not read the stored payload of item" << record.id;
             }
         }
     } else if (scope.payloadParts().contains(QByteArray(MessagePart::Header))
         && record.payloadFormat == SearchIndex::messageFormat()) {
-        const QByteArray bytes = head
-            ? *head
-            : (!record.rare.bytes().isEmpty() ? StoreDatabase::messageHead(record.rare.bytes())
-                                              : mDb->head(record.id));
+        QByteArray bytes;
+        if (head) {
+            bytes = *head;
+        } else if (!record.rare.bytes().isEmpty()) {
+            bytes = StoreDatabase::messageHead(record.rare.bytes());
+        } else if (const StoreResult read = mDb->head(record.id, &bytes); !read.ok()) {
+            noteFailure(readFailure, read);
+        }
         if (headToParse) {
             *headToParse = bytes;
         } else if (const PayloadSerializer *serializer
@@ -687,7 +723,7 @@ StoreResult StoreBackend::fetchItems(
             }
             continue;
         }
-        out->append(makeItem(it->second, scope));
+        out->append(makeItem(it->second, scope, nullptr, nullptr, nullptr, &result));
     }
     return result;
 }
@@ -703,8 +739,7 @@ StoreResult StoreBackend::storedPayloadBytes(Item::Id id, QByteArray *out) const
     if (it == mItems.end()) {
         return itemNotFound(id);
     }
-    *out = storedPayload(it->second);
-    return result;
+    return storedPayload(it->second, out);
 }
 
 StoreResult StoreBackend::fetchCollectionItems(
@@ -742,18 +777,29 @@ StoreResult StoreBackend::fetchCollectionItems(const Collection &collection,
     }
     const bool headsOnly
         = !scope.fullPayload() && scope.payloadParts().contains(QByteArray(MessagePart::Header));
-    const QHash<Item::Id, QByteArray> heads = headsOnly
-        ? mDb->heads(collection.id(), records.front()->first, records.back()->first)
-        : QHash<Item::Id, QByteArray>();
+    QHash<Item::Id, QByteArray> heads;
+    if (headsOnly) {
+        const StoreResult read
+            = mDb->heads(collection.id(), records.front()->first, records.back()->first, &heads);
+        if (!read.ok()) {
+            return read;
+        }
+    }
     // One folder value shared by all its items, not a copy each.
     const Collection parent = makeCollection(collection.id(), depthFor(scope.ancestorRetrieval()));
     std::vector<Item> items;
     items.reserve(records.size());
     std::vector<std::optional<QByteArray>> headsToParse(records.size());
+    StoreResult readFailure;
     for (size_t i = 0; i < records.size(); ++i) {
         const auto head = heads.constFind(records[i]->first);
-        items.push_back(makeItem(records[i]->second, scope,
-            head == heads.cend() ? nullptr : &head.value(), &parent, &headsToParse[i]));
+        items.push_back(
+            makeItem(records[i]->second, scope, head == heads.cend() ? nullptr : &head.value(),
+                &parent, &headsToParse[i], &readFailure));
+        // A page with a message left out would list as a folder with one message fewer.
+        if (!readFailure.ok()) {
+            return readFailure;
+        }
     }
     parseHeads(items, headsToParse);
     out->reserve(qsizetype(items.size()));
@@ -786,7 +832,12 @@ StoreResult StoreBackend::fetchItemsOfMimeType(
         if (it == mItems.end() || mRemoving.contains(id)) {
             continue;
         }
-        out->append(makeItem(it->second, scope));
+        StoreResult readFailure;
+        out->append(makeItem(it->second, scope, nullptr, nullptr, nullptr, &readFailure));
+        if (!readFailure.ok()) {
+            out->clear();
+            return readFailure;
+        }
     }
     return {};
 }
@@ -832,10 +883,11 @@ StoreResult StoreBackend::createItem(const Item &item, const Collection &collect
     return result;
 }
 
-QMap<QString, QByteArray> StoreBackend::notes(const QString &prefix) const
+StoreResult StoreBackend::notes(const QString &prefix, QMap<QString, QByteArray> *out) const
 {
     ensureOpen();
-    return mDb->isOpen() ? mDb->notes(prefix) : QMap<QString, QByteArray>();
+    out->clear();
+    return mDb->isOpen() ? mDb->notes(prefix, out) : StoreResult {};
 }
 
 Collection::Id StoreBackend::collectionOf(Item::Id id) const
@@ -845,10 +897,11 @@ Collection::Id StoreBackend::collectionOf(Item::Id id) const
     return it == mItems.end() || mRemoving.contains(id) ? -1 : it->second.collection;
 }
 
-QByteArray StoreBackend::note(const QString &key) const
+StoreResult StoreBackend::note(const QString &key, QByteArray *out) const
 {
     ensureOpen();
-    return mDb->isOpen() ? mDb->note(key) : QByteArray();
+    out->clear();
+    return mDb->isOpen() ? mDb->note(key, out) : StoreResult {};
 }
 
 QByteArray StoreBackend::identity()
@@ -856,7 +909,12 @@ QByteArray StoreBackend::identity()
     ensureOpen();
     if (mIdentity.isEmpty() && mDb->isOpen()) {
         static const QString key = QStringLiteral("identity");
-        mIdentity = mDb->note(key);
+        const StoreResult read = mDb->note(key, &mIdentity);
+        if (!read.ok()) {
+            // Not made anew: a second identity would tell this store for another one.
+            qCWarning(OLVENDA_LOG).noquote() << read.text;
+            return {};
+        }
         if (mIdentity.isEmpty() && !mDb->isReadOnly()) {
             const QByteArray made = QUuid::createUuid().toByteArray(QUuid::WithoutBraces);
             if (write(zuvoi18n("Cannot store the identity of the store"),
@@ -1081,9 +1139,11 @@ StoreResult StoreBackend::modifyItem(
     bool payloadChanged = false;
     if (!ignorePayload && item.hasPayload() && !d->headerOnly) {
         storePayload(item, &changed);
-        if (changed.payloadFormat != record.payloadFormat
-            || changed.rare.bytes() != storedPayload(record)
-            || changed.rare.object() != record.rare.object()) {
+        QByteArray stored;
+        // Bytes that cannot be read are written anew rather than taken for equal.
+        const bool storedRead = storedPayload(record, &stored).ok();
+        if (changed.payloadFormat != record.payloadFormat || !storedRead
+            || changed.rare.bytes() != stored || changed.rare.object() != record.rare.object()) {
             parts.insert(QByteArrayLiteral("PLD:") + Item::FullPayload);
             payloadChanged = true;
         } else {
@@ -1306,7 +1366,14 @@ StoreResult StoreBackend::copyItems(
     for (const Item &item : items) {
         const ItemRecord &source = mItems[item.id()];
         ItemRecord copy = source;
-        copy.rare.setBytes(storedPayload(source));
+        QByteArray bytes;
+        // A copy of a message that cannot be read would be an empty message.
+        result = storedPayload(source, &bytes);
+        if (!result.ok()) {
+            releaseIds(first, items.size());
+            return result;
+        }
+        copy.rare.setBytes(bytes);
         copy.id = first + Item::Id(copies->size());
         copy.collection = target;
         copy.revision = 0;
