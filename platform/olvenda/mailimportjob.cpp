@@ -126,7 +126,8 @@ bool readSource(const Source &source, QFile *mbox, QByteArray *bytes)
             return false;
         }
         *bytes = file.readAll();
-        return true;
+        // A read error ends readAll() as the end of the file does.
+        return file.error() == QFileDevice::NoError;
     }
     // Read here rather than through MBox::readRawMessage(), which looks the entry up in its
     // whole list on every call.
@@ -138,7 +139,13 @@ bool readSource(const Source &source, QFile *mbox, QByteArray *bytes)
     if (!mbox->isOpen() || !mbox->seek(start)) {
         return false;
     }
-    *bytes = ZuvoMBox::MBox::unescapeFrom(mbox->read(qint64(source.entry.messageSize())));
+    const qint64 size = qint64(source.entry.messageSize());
+    const QByteArray raw = mbox->read(size);
+    // Fewer bytes than the scan found: a read error, or a file cut short since.
+    if (raw.size() != size) {
+        return false;
+    }
+    *bytes = ZuvoMBox::MBox::unescapeFrom(raw);
     return true;
 }
 

@@ -295,11 +295,24 @@ private Q_SLOTS:
         QCOMPARE(job->createdCollections().size(), 5);
     }
 
+    // A dangling link is found by the scan; a file whose reading fails half-way (here one the
+    // kernel answers with an I/O error) only once it is read: neither is stored as an empty or a
+    // shortened message.
+    void refusesAMaildirWithAnUnreadableFile_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::newRow("a dangling link") << QStringLiteral("gone");
+        QTest::newRow("a read error") << QStringLiteral("/proc/self/mem");
+    }
+
     void refusesAMaildirWithAnUnreadableFile()
     {
-        const QString root = mDir.filePath(QStringLiteral("Broken"));
+        QFETCH(QString, target);
+        const QString root
+            = mDir.filePath(QStringLiteral("Broken %1").arg(QTest::currentDataTag()));
         makeMaildir(root);
-        QVERIFY(QFile::link(root + QStringLiteral("/gone"),
+        QVERIFY(QFile::link(
+            target.startsWith(QLatin1Char('/')) ? target : root + QLatin1Char('/') + target,
             root + QStringLiteral("/Work/cur/1700000009.9.host:2,S")));
         const int before = Testing::Store::collections().size();
 
@@ -307,8 +320,21 @@ private Q_SLOTS:
         QVERIFY(!job->exec());
         QVERIFY2(job->errorText().contains(QStringLiteral("1700000009.9.host")),
             qPrintable(job->errorText()));
-        QVERIFY(Testing::Store::items(mTarget).isEmpty());
-        QCOMPARE(Testing::Store::collections().size(), before);
+        if (!target.startsWith(QLatin1Char('/'))) {
+            // Found before anything is stored.
+            QVERIFY(Testing::Store::items(mTarget).isEmpty());
+            QCOMPARE(Testing::Store::collections().size(), before);
+            return;
+        }
+        // Found on reading: the import stops there and keeps what it stored before, as a full
+        // disk does, and every message it stored is one of the readable ones, whole.
+        for (const Collection &folder : Testing::Store::collections()) {
+            for (const Item &item : Testing::Store::items(folder)) {
+                const Item full = Testing::Store::item(item.id());
+                QVERIFY(full.hasPayload<MessagePtr>());
+                QVERIFY(!full.payload<MessagePtr>()->subject()->asUnicodeString().isEmpty());
+            }
+        }
     }
 
     void aFullDiskStopsTheImportAndKeepsWhatWasStored()
