@@ -126,6 +126,9 @@ public:
         char head[5];
         qsizetype headSize = 0; // the line's first bytes, its newline included
         bool previousBlank = true; // the file start counts as a blank line before
+        // The blank line was "\n" alone: only that one is dropped before a separator. A "\r\n"
+        // one stays with its message, as other readers keep it; its LF alone would leave a CR.
+        bool previousLfBlank = false;
         // The first bytes of a "From " line, and of the line after one that may be a separator.
         QByteArray kept;
         bool keep = false;
@@ -145,13 +148,14 @@ public:
             // A separator starts the file or follows a blank line with a date; a body line
             // beginning with "From " is one only in the full form above a header field.
             if (fromLine && (pos == 0 || (previousBlank && isDatedFromLine(kept)))) {
-                seps.append({ pos, lineLength, pos > 0 });
+                seps.append({ pos, lineLength, pos > 0 && previousLfBlank });
             } else if (fromLine && isAsctimeSeparator(kept)) {
                 candidate = Separator { pos, lineLength, false };
                 hasCandidate = true;
             }
-            previousBlank = (lineLength == 1 && head[0] == '\n')
-                || (lineLength == 2 && head[0] == '\r' && head[1] == '\n');
+            previousLfBlank = lineLength == 1 && head[0] == '\n';
+            previousBlank
+                = previousLfBlank || (lineLength == 2 && head[0] == '\r' && head[1] == '\n');
             pos += lineLength;
             lineLength = 0;
             headSize = 0;

@@ -413,6 +413,41 @@ private Q_SLOTS:
         QCOMPARE(pythonMailbox(path), messages + QList<QByteArray> { "Subject: three\n\nbody3\n" });
     }
 
+    // Files of CRLF lines, as other programs write them: the blank line before a separator is
+    // "\r\n" and is taken whole or not at all, never its LF alone (which left a message ending
+    // in a lone CR). Each message reads back as Python's mailbox reads it.
+    void crlfFilesReadAsPythonReadsThem_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        const QByteArray one = "From a@example.org Thu Nov 16 05:13:20 2023\r\nSubject: one\r\n\r\n"
+                               "body one\r\n";
+        const QByteArray two = "From b@example.org Thu Nov 16 05:13:21 2023\r\nSubject: two\r\n\r\n"
+                               "body two\r\n";
+        QTest::newRow("CRLF blank lines") << one + "\r\n" + two + "\r\n" + one + "\r\n";
+        QTest::newRow("CRLF messages, LF blank lines") << one + "\n" + two + "\n" + one;
+        QTest::newRow("two CRLF blank lines") << one + "\r\n\r\n" + two;
+        QTest::newRow("an LF line, then a CRLF blank line") << one + "last line\n\r\n" + two;
+    }
+
+    void crlfFilesReadAsPythonReadsThem()
+    {
+        ZUVO_REQUIRE(QFile::exists(QStringLiteral("/usr/bin/python3")), "python3 is not installed");
+        QFETCH(QByteArray, content);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("crlf.mbox"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+        file.close();
+        const QList<QByteArray> python = pythonMailbox(path);
+        ZuvoMBox::MBox mbox;
+        QVERIFY(mbox.load(path));
+        QCOMPARE(mbox.entries().size(), python.size());
+        for (qsizetype i = 0; i < python.size(); ++i) {
+            QCOMPARE(mbox.readRawMessage(mbox.entries().at(i)), python.at(i));
+        }
+    }
+
     // Signed mail with a line that ends in a CR keeps every byte through the file, as Python's
     // mailbox and this class read it back: dkimpy verifies what either reads.
     void signedMessagesKeepEveryByte()
