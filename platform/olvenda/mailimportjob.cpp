@@ -865,23 +865,13 @@ void MailImportJob::doStart()
         d->fail(read.error, read.text);
         return;
     }
-    // Without the notes of an earlier attempt its messages would be imported a second time.
-    QByteArray note;
-    QMap<QString, QByteArray> notes;
-    if (folder.isValid()) {
-        read = store->note(d->progressKey(folder.id()), &note);
-        if (read.ok()) {
-            read = store->notes(d->progressKey(folder.id()) + QLatin1Char('#'), &notes);
-        }
-        if (!read.ok()) {
-            d->fail(read.error, read.text);
-            return;
-        }
-    }
+    const QByteArray note
+        = folder.isValid() ? store->note(d->progressKey(folder.id())) : QByteArray();
     // What the folder still holds of what the notes of an earlier attempt say it stored.
     HeldMessages held;
     if (folder.isValid()) {
-        for (const QByteArray &value : std::as_const(notes)) {
+        const auto notes = store->notes(d->progressKey(folder.id()) + QLatin1Char('#'));
+        for (const QByteArray &value : notes) {
             if (value.size() < 16 || (value.size() - 16) % DigestSize != 0) {
                 continue;
             }

@@ -53,17 +53,6 @@ StoreResult failure(int code, const QString &text)
     return StoreResult { code, text };
 }
 
-// The first read that failed is what the caller reports; without a caller that reports, the
-// log says it.
-void noteFailure(StoreResult *into, const StoreResult &failed)
-{
-    if (!into) {
-        qCWarning(OLVENDA_LOG).noquote() << failed.text;
-    } else if (into->ok()) {
-        *into = failed;
-    }
-}
-
 StoreResult itemNotFound(Item::Id id)
 {
     return failure(StoreError::NotFound, zuvoi18n("Item %1 does not exist", id));
@@ -196,10 +185,8 @@ void StoreBackend::catchUpSearchIndex()
         const QSet<Item::Id> pending = mIndex->pendingItems();
         for (const Item::Id id : pending) {
             const auto it = mItems.find(id);
-            QByteArray bytes;
-            if (it != mItems.end() && it->second.payloadFormat == SearchIndex::messageFormat()
-                && readToIndex(it->second, &bytes)) {
-                mIndex->indexMessage(id, it->second.collection, bytes);
+            if (it != mItems.end() && it->second.payloadFormat == SearchIndex::messageFormat()) {
+                mIndex->indexMessage(id, it->second.collection, storedPayload(it->second));
             } else {
                 mIndex->remove(id);
             }
@@ -352,27 +339,14 @@ StoreResult StoreBackend::open(const QString &path)
     return mOpenResult;
 }
 
-bool StoreBackend::readToIndex(const ItemRecord &record, QByteArray *bytes) const
-{
-    const StoreResult read = storedPayload(record, bytes);
-    if (!read.ok()) {
-        // Left out rather than indexed empty: the index then does not claim to know the
-        // message, so a search looks at what is shown of it.
-        qCWarning(OLVENDA_LOG).noquote() << read.text;
-    }
-    return read.ok();
-}
-
 void StoreBackend::indexEveryMessage()
 {
     // In batches, whose messages are read side by side.
     constexpr qsizetype Batch = 256;
     QList<SearchIndex::MessageToIndex> batch;
     for (const auto &entry : mItems) {
-        QByteArray bytes;
-        if (entry.second.payloadFormat == SearchIndex::messageFormat()
-            && readToIndex(entry.second, &bytes)) {
-            batch.append({ entry.first, entry.second.collection, std::move(bytes) });
+        if (entry.second.payloadFormat == SearchIndex::messageFormat()) {
+            batch.append({ entry.first, entry.second.collection, storedPayload(entry.second) });
             if (batch.size() == Batch) {
                 mIndex->indexMessages(std::exchange(batch, {}));
             }
@@ -444,13 +418,12 @@ void StoreBackend::catchUpAfterWrite()
     }
 }
 
-StoreResult StoreBackend::storedPayload(const ItemRecord &record, QByteArray *out) const
+QByteArray StoreBackend::storedPayload(const ItemRecord &record) const
 {
     if (!record.payloadOnDisk || !record.rare.bytes().isEmpty()) {
-        *out = record.rare.bytes();
-        return {};
+        return record.rare.bytes();
     }
-    return mDb->payload(record.id, out);
+    return mDb->payload(record.id);
 }
 
 StoreBackend *StoreBackend::self()
@@ -558,8 +531,7 @@ Collection StoreBackend::makeCollection(Collection::Id id, int ancestorDepth) co
 }
 
 Item StoreBackend::makeItem(const ItemRecord &record, const ItemFetchScope &scope,
-    const QByteArray *head, const Collection *parent, std::optional<QByteArray> *headToParse,
-    StoreResult *readFailure) const
+    const QByteArray *head, const Collection *parent, std::optional<QByteArray> *headToParse) const
 {
     Item item(record.id);
     ItemPrivate *d = ItemPrivate::get(item);
@@ -584,24 +556,16 @@ Item StoreBackend::makeItem(const ItemRecord &record, const ItemFetchScope &scop
             d->payload = record.rare.object();
         } else if (const PayloadSerializer *serializer
             = PayloadSerializer::byName(record.payloadFormat)) {
-            QByteArray bytes;
-            const StoreResult read = storedPayload(record, &bytes);
-            if (!read.ok()) {
-                noteFailure(readFailure, read);
-            } else if (!serializer->deserialize(item, bytes)) {
+            if (!serializer->deserialize(item, storedPayload(record))) {
                 qCWarning(OLVENDA_LOG) << "Could not read the stored payload of item" << record.id;
             }
         }
     } else if (scope.payloadParts().contains(QByteArray(MessagePart::Header))
         && record.payloadFormat == SearchIndex::messageFormat()) {
-        QByteArray bytes;
-        if (head) {
-            bytes = *head;
-        } else if (!record.rare.bytes().isEmpty()) {
-            bytes = StoreDatabase::messageHead(record.rare.bytes());
-        } else if (const StoreResult read = mDb->head(record.id, &bytes); !read.ok()) {
-            noteFailure(readFailure, read);
-        }
+        const QByteArray bytes = head
+            ? *head
+            : (!record.rare.bytes().isEmpty() ? StoreDatabase::messageHead(record.rare.bytes())
+                                              : mDb->head(record.id));
         if (headToParse) {
             *headToParse = bytes;
         } else if (const PayloadSerializer *serializer
@@ -723,7 +687,7 @@ StoreResult StoreBackend::fetchItems(
             }
             continue;
         }
-        out->append(makeItem(it->second, scope, nullptr, nullptr, nullptr, &result));
+        out->append(makeItem(it->second, scope));
     }
     return result;
 }
@@ -739,7 +703,8 @@ StoreResult StoreBackend::storedPayloadBytes(Item::Id id, QByteArray *out) const
     if (it == mItems.end()) {
         return itemNotFound(id);
     }
-    return storedPayload(it->second, out);
+    *out = storedPayload(it->second);
+    return result;
 }
 
 StoreResult StoreBackend::fetchCollectionItems(
@@ -777,29 +742,18 @@ StoreResult StoreBackend::fetchCollectionItems(const Collection &collection,
     }
     const bool headsOnly
         = !scope.fullPayload() && scope.payloadParts().contains(QByteArray(MessagePart::Header));
-    QHash<Item::Id, QByteArray> heads;
-    if (headsOnly) {
-        const StoreResult read
-            = mDb->heads(collection.id(), records.front()->first, records.back()->first, &heads);
-        if (!read.ok()) {
-            return read;
-        }
-    }
+    const QHash<Item::Id, QByteArray> heads = headsOnly
+        ? mDb->heads(collection.id(), records.front()->first, records.back()->first)
+        : QHash<Item::Id, QByteArray>();
     // One folder value shared by all its items, not a copy each.
     const Collection parent = makeCollection(collection.id(), depthFor(scope.ancestorRetrieval()));
     std::vector<Item> items;
     items.reserve(records.size());
     std::vector<std::optional<QByteArray>> headsToParse(records.size());
-    StoreResult readFailure;
     for (size_t i = 0; i < records.size(); ++i) {
         const auto head = heads.constFind(records[i]->first);
-        items.push_back(
-            makeItem(records[i]->second, scope, head == heads.cend() ? nullptr : &head.value(),
-                &parent, &headsToParse[i], &readFailure));
-        // A page with a message left out would list as a folder with one message fewer.
-        if (!readFailure.ok()) {
-            return readFailure;
-        }
+        items.push_back(makeItem(records[i]->second, scope,
+            head == heads.cend() ? nullptr : &head.value(), &parent, &headsToParse[i]));
     }
     parseHeads(items, headsToParse);
     out->reserve(qsizetype(items.size()));
@@ -832,12 +786,7 @@ StoreResult StoreBackend::fetchItemsOfMimeType(
         if (it == mItems.end() || mRemoving.contains(id)) {
             continue;
         }
-        StoreResult readFailure;
-        out->append(makeItem(it->second, scope, nullptr, nullptr, nullptr, &readFailure));
-        if (!readFailure.ok()) {
-            out->clear();
-            return readFailure;
-        }
+        out->append(makeItem(it->second, scope));
     }
     return {};
 }
@@ -883,11 +832,10 @@ StoreResult StoreBackend::createItem(const Item &item, const Collection &collect
     return result;
 }
 
-StoreResult StoreBackend::notes(const QString &prefix, QMap<QString, QByteArray> *out) const
+QMap<QString, QByteArray> StoreBackend::notes(const QString &prefix) const
 {
     ensureOpen();
-    out->clear();
-    return mDb->isOpen() ? mDb->notes(prefix, out) : StoreResult {};
+    return mDb->isOpen() ? mDb->notes(prefix) : QMap<QString, QByteArray>();
 }
 
 Collection::Id StoreBackend::collectionOf(Item::Id id) const
@@ -897,11 +845,10 @@ Collection::Id StoreBackend::collectionOf(Item::Id id) const
     return it == mItems.end() || mRemoving.contains(id) ? -1 : it->second.collection;
 }
 
-StoreResult StoreBackend::note(const QString &key, QByteArray *out) const
+QByteArray StoreBackend::note(const QString &key) const
 {
     ensureOpen();
-    out->clear();
-    return mDb->isOpen() ? mDb->note(key, out) : StoreResult {};
+    return mDb->isOpen() ? mDb->note(key) : QByteArray();
 }
 
 QByteArray StoreBackend::identity()
@@ -909,12 +856,7 @@ QByteArray StoreBackend::identity()
     ensureOpen();
     if (mIdentity.isEmpty() && mDb->isOpen()) {
         static const QString key = QStringLiteral("identity");
-        const StoreResult read = mDb->note(key, &mIdentity);
-        if (!read.ok()) {
-            // Not made anew: a second identity would tell this store for another one.
-            qCWarning(OLVENDA_LOG).noquote() << read.text;
-            return {};
-        }
+        mIdentity = mDb->note(key);
         if (mIdentity.isEmpty() && !mDb->isReadOnly()) {
             const QByteArray made = QUuid::createUuid().toByteArray(QUuid::WithoutBraces);
             if (write(zuvoi18n("Cannot store the identity of the store"),
@@ -1139,11 +1081,9 @@ StoreResult StoreBackend::modifyItem(
     bool payloadChanged = false;
     if (!ignorePayload && item.hasPayload() && !d->headerOnly) {
         storePayload(item, &changed);
-        QByteArray stored;
-        // Bytes that cannot be read are written anew rather than taken for equal.
-        const bool storedRead = storedPayload(record, &stored).ok();
-        if (changed.payloadFormat != record.payloadFormat || !storedRead
-            || changed.rare.bytes() != stored || changed.rare.object() != record.rare.object()) {
+        if (changed.payloadFormat != record.payloadFormat
+            || changed.rare.bytes() != storedPayload(record)
+            || changed.rare.object() != record.rare.object()) {
             parts.insert(QByteArrayLiteral("PLD:") + Item::FullPayload);
             payloadChanged = true;
         } else {
@@ -1366,14 +1306,7 @@ StoreResult StoreBackend::copyItems(
     for (const Item &item : items) {
         const ItemRecord &source = mItems[item.id()];
         ItemRecord copy = source;
-        QByteArray bytes;
-        // A copy of a message that cannot be read would be an empty message.
-        result = storedPayload(source, &bytes);
-        if (!result.ok()) {
-            releaseIds(first, items.size());
-            return result;
-        }
-        copy.rare.setBytes(bytes);
+        copy.rare.setBytes(storedPayload(source));
         copy.id = first + Item::Id(copies->size());
         copy.collection = target;
         copy.revision = 0;

@@ -266,10 +266,10 @@ public:
         std::function<void(const StoreResult &)> done);
     // What the store keeps of a new item but its id, folder and tags; safe on any thread.
     static StoreResult describeItem(const Item &item, ItemRecord *record);
-    // A note written with items; empty when there is none, a failure when it cannot be read.
-    StoreResult note(const QString &key, QByteArray *out) const;
+    // A note written with items; empty when there is none.
+    QByteArray note(const QString &key) const;
     // The notes whose keys begin with `prefix`, by key.
-    StoreResult notes(const QString &prefix, QMap<QString, QByteArray> *out) const;
+    QMap<QString, QByteArray> notes(const QString &prefix) const;
     // The folder of a stored item; -1 when there is no such item.
     Collection::Id collectionOf(Item::Id id) const;
     // What tells this store from another one whose ids are the same (ids start at 1 in every
@@ -347,11 +347,10 @@ public:
     // Building values from records.
     // `head`: the header bytes when the caller read them already; `parent`: the item's folder
     // when the caller built it already; `headToParse`: where the head goes when the caller
-    // parses it itself (else it is parsed here); `readFailure`: where a payload or head that
-    // cannot be read from the database is told (else the log says it), the item then lacks it.
+    // parses it itself (else it is parsed here).
     Item makeItem(const ItemRecord &record, const ItemFetchScope &scope,
         const QByteArray *head = nullptr, const Collection *parent = nullptr,
-        std::optional<QByteArray> *headToParse = nullptr, StoreResult *readFailure = nullptr) const;
+        std::optional<QByteArray> *headToParse = nullptr) const;
     Collection makeCollection(
         const CollectionRecord &record, int ancestorDepth, bool statistics) const;
     Collection makeCollection(Collection::Id id, int ancestorDepth) const;
@@ -390,9 +389,7 @@ private:
     void remember(std::vector<ItemRecord> &records, const Item::List *items, Item::List *out);
     StoreResult destinationFor(const Collection &destination, const CollectionRecord **out) const;
     static void storePayload(const Item &item, ItemRecord *record);
-    StoreResult storedPayload(const ItemRecord &record, QByteArray *out) const;
-    // The stored bytes of a message to index; false (and logged) when they cannot be read.
-    bool readToIndex(const ItemRecord &record, QByteArray *bytes) const;
+    QByteArray storedPayload(const ItemRecord &record) const;
     StoreResult prepareItem(const Item &item, const CollectionRecord *folder, ItemRecord *record);
     void clearMemory();
     // Runs the statements in one transaction after every write asked for before, and waits for

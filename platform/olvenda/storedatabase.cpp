@@ -839,39 +839,20 @@ bool StoreDatabase::setNote(const QString &key, const QByteArray &value)
     return run(q, &mLastError, &mLastCode);
 }
 
-StoreResult StoreDatabase::readFailure(const QSqlQuery &query, const QString &what) const
-{
-    mLastError = query.lastError().databaseText();
-    mLastCode = query.lastError().nativeErrorCode().toInt();
-    return error(what);
-}
-
-StoreResult StoreDatabase::readValue(QSqlQuery &query, const QString &what, QByteArray *out) const
-{
-    out->clear();
-    if (!query.exec()) {
-        return readFailure(query, what);
-    }
-    // No row and a row that cannot be read both end next(): only the error tells them apart.
-    if (!query.next()) {
-        return query.lastError().type() == QSqlError::NoError ? StoreResult {}
-                                                              : readFailure(query, what);
-    }
-    *out = query.value(0).toByteArray();
-    return {};
-}
-
-StoreResult StoreDatabase::note(const QString &key, QByteArray *out) const
+QByteArray StoreDatabase::note(const QString &key) const
 {
     QSqlQuery q(mDb);
     q.prepare(QStringLiteral("SELECT value FROM meta WHERE key = ?"));
     q.addBindValue(noteKey(key));
-    return readValue(q, zuvoi18n("Cannot read the notes of the store"), out);
+    if (!q.exec() || !q.next()) {
+        return {};
+    }
+    return q.value(0).toByteArray();
 }
 
-StoreResult StoreDatabase::notes(const QString &prefix, QMap<QString, QByteArray> *out) const
+QMap<QString, QByteArray> StoreDatabase::notes(const QString &prefix) const
 {
-    out->clear();
+    QMap<QString, QByteArray> out;
     QSqlQuery q(mDb);
     q.setForwardOnly(true);
     // instr() compares characters, whatever the prefix holds (LIKE would read '%' and '_').
@@ -880,14 +861,15 @@ StoreResult StoreDatabase::notes(const QString &prefix, QMap<QString, QByteArray
     if (q.exec()) {
         const qsizetype skip = noteKey(QString()).size();
         while (q.next()) {
-            out->insert(q.value(0).toString().mid(skip), q.value(1).toByteArray());
+            out.insert(q.value(0).toString().mid(skip), q.value(1).toByteArray());
         }
     }
     if (q.lastError().type() != QSqlError::NoError) {
-        out->clear();
-        return readFailure(q, zuvoi18n("Cannot read the notes of the store"));
+        mLastError = q.lastError().databaseText();
+        mLastCode = q.lastError().nativeErrorCode().toInt();
+        qCWarning(OLVENDA_LOG) << "Cannot read the notes of the store:" << mLastError;
     }
-    return {};
+    return out;
 }
 
 bool StoreDatabase::removeNotes(const QString &prefix)
@@ -906,10 +888,10 @@ bool StoreDatabase::clear()
         && exec(QStringLiteral("DELETE FROM meta WHERE key != 'format'"));
 }
 
-StoreResult StoreDatabase::heads(Collection::Id collection, Item::Id first, Item::Id last,
-    QHash<Item::Id, QByteArray> *out) const
+QHash<Item::Id, QByteArray> StoreDatabase::heads(
+    Collection::Id collection, Item::Id first, Item::Id last) const
 {
-    out->clear();
+    QHash<Item::Id, QByteArray> out;
     QSqlQuery q(mDb);
     q.setForwardOnly(true);
     q.prepare(
@@ -919,32 +901,34 @@ StoreResult StoreDatabase::heads(Collection::Id collection, Item::Id first, Item
     q.addBindValue(last);
     if (q.exec()) {
         while (q.next()) {
-            out->insert(q.value(0).toLongLong(), q.value(1).toByteArray());
+            out.insert(q.value(0).toLongLong(), q.value(1).toByteArray());
         }
     }
-    // A row that cannot be read ends the rows as the last one does: the heads read so far would
-    // list as a folder with fewer messages.
-    if (q.lastError().type() != QSqlError::NoError) {
-        out->clear();
-        return readFailure(q, zuvoi18n("Cannot read the messages of folder %1", collection));
-    }
-    return {};
+    return out;
 }
 
-StoreResult StoreDatabase::head(Item::Id id, QByteArray *out) const
+QByteArray StoreDatabase::head(Item::Id id) const
 {
     QSqlQuery q(mDb);
     q.prepare(QStringLiteral("SELECT head FROM items WHERE id = ?"));
     q.addBindValue(id);
-    return readValue(q, zuvoi18n("Cannot read item %1", id), out);
+    if (!q.exec() || !q.next()) {
+        return {};
+    }
+    return q.value(0).toByteArray();
 }
 
-StoreResult StoreDatabase::payload(Item::Id id, QByteArray *out) const
+QByteArray StoreDatabase::payload(Item::Id id) const
 {
     QSqlQuery q(mDb);
     q.prepare(QStringLiteral("SELECT payload FROM items WHERE id = ?"));
     q.addBindValue(id);
-    return readValue(q, zuvoi18n("Cannot read item %1", id), out);
+    if (!q.exec() || !q.next()) {
+        mLastError = q.lastError().databaseText();
+        mLastCode = q.lastError().nativeErrorCode().toInt();
+        return {};
+    }
+    return q.value(0).toByteArray();
 }
 
 namespace

@@ -15,7 +15,6 @@
 
 #include <QMap>
 #include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QString>
 
 #include <map>
@@ -87,24 +86,22 @@ public:
     // Bookkeeping beside the records that must agree with them (how far an import got), kept
     // in the database only and not loaded with the store. An empty value removes the note.
     bool setNote(const QString &key, const QByteArray &value);
-    // Empty when there is no such note; a failure only when the database cannot be read.
-    StoreResult note(const QString &key, QByteArray *out) const;
+    QByteArray note(const QString &key) const;
     // The notes whose keys begin with `prefix`, by key; and their removal.
-    StoreResult notes(const QString &prefix, QMap<QString, QByteArray> *out) const;
+    QMap<QString, QByteArray> notes(const QString &prefix) const;
     bool removeNotes(const QString &prefix);
     // Empties every table (tests only).
     bool clear();
 
-    // The stored bytes of an item's payload; empty when it has none. These reads fail only
-    // when the database cannot be read (a damaged page, a failing disk), never with a part.
-    StoreResult payload(Item::Id id, QByteArray *out) const;
+    // The stored bytes of an item's payload; empty when it has none.
+    QByteArray payload(Item::Id id) const;
     // The header bytes of message payloads (with the final line end, without the blank line).
-    StoreResult head(Item::Id id, QByteArray *out) const;
+    QByteArray head(Item::Id id) const;
     // The same cut from a message's bytes, LF or CRLF; a message without a blank line is all head.
     static QByteArray messageHead(const QByteArray &payload);
     // The heads of the folder's items with ids from `first` to `last`.
-    StoreResult heads(Collection::Id collection, Item::Id first, Item::Id last,
-        QHash<Item::Id, QByteArray> *out) const;
+    QHash<Item::Id, QByteArray> heads(
+        Collection::Id collection, Item::Id first, Item::Id last) const;
 
     // The last failure as a store result, with a text for the user.
     StoreResult error(const QString &what) const;
@@ -125,10 +122,6 @@ private:
     StoreResult createSchema();
     StoreResult upgrade(int from);
     bool exec(const QString &sql);
-    // Keeps the query's error as the last failure and returns it as the result of `what`.
-    StoreResult readFailure(const QSqlQuery &query, const QString &what) const;
-    // Runs a query of one value: empty when no row matches.
-    StoreResult readValue(QSqlQuery &query, const QString &what, QByteArray *out) const;
 
     QSqlDatabase mDb;
     QString mConnection;

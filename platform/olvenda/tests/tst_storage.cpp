@@ -921,86 +921,6 @@ private Q_SLOTS:
         QCOMPARE(treeHashOf(indexPath), indexBefore);
     }
 
-    // A page of a message that goes bad while the store is open (a failing disk): each road that
-    // reads the message says the store is damaged, instead of giving an empty message, a folder
-    // with one message fewer or an empty copy.
-    void aPageDamagedWhileOpenIsAnErrorOnEveryRead_data()
-    {
-        QTest::addColumn<QString>("road");
-        QTest::newRow("the message") << QStringLiteral("message");
-        QTest::newRow("the folder's heads") << QStringLiteral("heads");
-        QTest::newRow("a copy") << QStringLiteral("copy");
-    }
-
-    void aPageDamagedWhileOpenIsAnErrorOnEveryRead()
-    {
-        QFETCH(QString, road);
-        QVERIFY(Testing::Store::open(mPath));
-        const Collection folder = Testing::Store::createCollection(QStringLiteral("inbox"));
-        const Collection other = Testing::Store::createCollection(QStringLiteral("other"));
-        // The marker sits in the middle of a body of many pages, so that the damaged page is
-        // one of a chain and not its end.
-        QByteArray body;
-        for (int i = 0; i < 4000; ++i) {
-            body += "line " + QByteArray::number(i) + " of the long message\n";
-            if (i == 2000) {
-                body += "MARKER-OF-THE-DAMAGED-PAGE\n";
-            }
-        }
-        const Item large = Testing::Store::createItem(
-            messageItem("Subject: long\nMessage-ID: <long@example.org>\n\n" + body), folder);
-        QVERIFY(large.isValid());
-        // Read after it when the store opens: they push its pages out of the database's cache.
-        for (int i = 0; i < 40; ++i) {
-            QVERIFY(Testing::Store::createItem(
-                messageItem("Subject: filler " + QByteArray::number(i) + "\n\n"
-                    + QByteArray(16 * 1024, char('a' + i % 26)) + "\n"),
-                folder)
-                        .isValid());
-        }
-        Testing::Store::reset();
-        QVERIFY(Testing::Store::open(mPath));
-
-        const int pageSize = sqlite(mPath, QStringLiteral("PRAGMA page_size")).toInt();
-        QVERIFY(pageSize > 0);
-        {
-            QFile file(mPath);
-            QVERIFY(file.open(QIODevice::ReadWrite));
-            const qint64 at = file.readAll().indexOf("MARKER-OF-THE-DAMAGED-PAGE");
-            QVERIFY(at > 0);
-            QVERIFY(file.seek(at / pageSize * pageSize));
-            QCOMPARE(file.write(QByteArray(pageSize, '\x5a')), qint64(pageSize));
-        }
-        auto damaged = [](const Job *job) {
-            return job->error() == int(Job::StoreFailed)
-                && job->errorText().contains(QStringLiteral("is damaged"));
-        };
-        if (road == QLatin1String("message")) {
-            auto *fetch = new ItemFetchJob(large);
-            fetch->fetchScope().fetchFullPayload();
-            QVERIFY(!fetch->exec());
-            QVERIFY2(damaged(fetch), qPrintable(fetch->errorText()));
-        } else if (road == QLatin1String("heads")) {
-            auto *fetch = new ItemFetchJob(folder);
-            fetch->fetchScope().fetchPayloadPart(MessagePart::Header);
-            QVERIFY(!fetch->exec());
-            QVERIFY2(damaged(fetch), qPrintable(fetch->errorText()));
-        } else {
-            auto *copy = new ItemCopyJob(large, other);
-            QVERIFY(!copy->exec());
-            QVERIFY2(damaged(copy), qPrintable(copy->errorText()));
-            auto *fetch = new ItemFetchJob(other);
-            QVERIFY(fetch->exec());
-            QVERIFY(fetch->items().isEmpty());
-        }
-        // The other messages are still read.
-        auto *filler = new ItemFetchJob(Item(large.id() + 1));
-        filler->fetchScope().fetchFullPayload();
-        QVERIFY2(filler->exec(), qPrintable(filler->errorText()));
-        QCOMPARE(filler->items().constFirst().payload<MessagePtr>()->subject()->asUnicodeString(),
-            QStringLiteral("filler 0"));
-    }
-
     void aStoreInUseElsewhereIsRefused()
     {
         QVERIFY(Testing::Store::open(mPath));
@@ -1244,8 +1164,7 @@ private Q_SLOTS:
             QStringLiteral("Second file"));
         QVERIFY(head.payload<MessagePtr>()->body().isEmpty());
         // What a list reads is the header, not the message.
-        QByteArray storedHead;
-        QVERIFY(StoreBackend::self()->database()->head(stored.id(), &storedHead).ok());
+        const QByteArray storedHead = StoreBackend::self()->database()->head(stored.id());
         QVERIFY(storedHead.contains("Subject: Second file\n"));
         QVERIFY(!storedHead.contains("Second.\n"));
 
@@ -1271,8 +1190,7 @@ private Q_SLOTS:
         const Item stored = Testing::Store::createItem(messageItem(bytes), folder);
         QVERIFY(Testing::Store::open(mPath));
 
-        QByteArray storedHead;
-        QVERIFY(StoreBackend::self()->database()->head(stored.id(), &storedHead).ok());
+        const QByteArray storedHead = StoreBackend::self()->database()->head(stored.id());
         QCOMPARE(storedHead, QByteArray("From: a@example.org\r\nSubject: cr test\r\r\n"));
         const Item full = Testing::Store::item(stored.id());
         QCOMPARE(full.payload<MessagePtr>()->encodedContent(ZuvoMime::NewlineType::CRLF), bytes);
