@@ -590,7 +590,7 @@ Tag StoreBackend::makeTag(const TagRecord &record, const TagFetchScope &scope) c
     return tag;
 }
 
-void StoreBackend::storePayload(const Item &item, ItemRecord *record)
+void StoreBackend::storePayload(const Item &item, ItemRecord *record, const QByteArray &stored)
 {
     record->payloadFormat.clear();
     record->rare.clearPayload();
@@ -601,7 +601,7 @@ void StoreBackend::storePayload(const Item &item, ItemRecord *record)
     }
     if (const PayloadSerializer *serializer = PayloadSerializer::forItem(item)) {
         record->payloadFormat = serializer->name();
-        record->rare.setBytes(serializer->serialize(item));
+        record->rare.setBytes(stored.isNull() ? serializer->serialize(item) : stored);
         record->size = record->rare.bytes().size();
         record->payloadOnDisk = true;
     } else {
@@ -791,7 +791,8 @@ StoreResult StoreBackend::fetchItemsOfMimeType(
     return {};
 }
 
-StoreResult StoreBackend::describeItem(const Item &item, ItemRecord *record)
+StoreResult StoreBackend::describeItem(
+    const Item &item, ItemRecord *record, const QByteArray &stored)
 {
     if (item.mimeType().isEmpty()) {
         return failure(StoreError::InvalidArgument, zuvoi18n("The item has no MIME type"));
@@ -800,7 +801,7 @@ StoreResult StoreBackend::describeItem(const Item &item, ItemRecord *record)
     record->mimeType = item.mimeType();
     record->revision = 0;
     record->flags = item.flags();
-    storePayload(item, record);
+    storePayload(item, record, stored);
     record->attributes = ItemPrivate::get(item)->attributes.serializedAll();
     return {};
 }

@@ -265,7 +265,10 @@ public:
         std::vector<IndexDocument> documents, const Collection &collection, const StoreNote &note,
         std::function<void(const StoreResult &)> done);
     // What the store keeps of a new item but its id, folder and tags; safe on any thread.
-    static StoreResult describeItem(const Item &item, ItemRecord *record);
+    // `stored`, when not null, is the payload's stored form, which the caller has already (the
+    // bytes a message was read from, when its serializer would give exactly those).
+    static StoreResult describeItem(
+        const Item &item, ItemRecord *record, const QByteArray &stored = QByteArray());
     // A note written with items; empty when there is none.
     QByteArray note(const QString &key) const;
     // The notes whose keys begin with `prefix`, by key.
@@ -388,7 +391,8 @@ private:
     // are what they were made from, and `out` gets them as stored.
     void remember(std::vector<ItemRecord> &records, const Item::List *items, Item::List *out);
     StoreResult destinationFor(const Collection &destination, const CollectionRecord **out) const;
-    static void storePayload(const Item &item, ItemRecord *record);
+    static void storePayload(
+        const Item &item, ItemRecord *record, const QByteArray &stored = QByteArray());
     QByteArray storedPayload(const ItemRecord &record) const;
     StoreResult prepareItem(const Item &item, const CollectionRecord *folder, ItemRecord *record);
     void clearMemory();

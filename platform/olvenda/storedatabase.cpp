@@ -17,6 +17,7 @@
 #include <QUrl>
 #include <QVariant>
 
+#include <algorithm>
 #include <atomic>
 
 #include <sqlite3.h>
@@ -95,6 +96,15 @@ enum SqliteCode
 };
 
 const char FormatName[] = "olvenda-store";
+
+sqlite3 *handleOf(const QSqlDatabase &db)
+{
+    const QVariant handle = db.isOpen() ? db.driver()->handle() : QVariant();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0) {
+        return nullptr;
+    }
+    return *static_cast<sqlite3 *const *>(handle.constData());
+}
 
 // The header of a message payload, kept apart so that a list reads it without the body.
 QVariant headOf(const ItemRecord &r)
@@ -639,20 +649,65 @@ bool run(QSqlQuery &query, QString *text, int *code)
 namespace
 {
 // The INSERT and the UPDATE of a row name the same columns, in the order they are bound, and
-// then the id.
-QString rowStatement(const char *table, const QList<const char *> &columns, bool insert)
+// then the id. The columns `zeroed` are bound as their sizes and written as that many zero bytes.
+QString rowStatement(const char *table, const QList<const char *> &columns, bool insert,
+    const QList<const char *> &zeroed = {})
 {
     QStringList names;
+    QStringList values;
     for (const char *column : columns) {
-        names.append(QLatin1String(column) + (insert ? QString() : QStringLiteral(" = ?")));
+        const bool zero = std::any_of(zeroed.cbegin(), zeroed.cend(),
+            [column](const char *name) { return qstrcmp(column, name) == 0; });
+        const QString value = zero ? QStringLiteral("zeroblob(?)") : QStringLiteral("?");
+        names.append(QLatin1String(column) + (insert ? QString() : QStringLiteral(" = ") + value));
+        values.append(value);
     }
     if (insert) {
-        return QStringLiteral("INSERT INTO %1 (%2, id) VALUES (%3?)")
+        return QStringLiteral("INSERT INTO %1 (%2, id) VALUES (%3, ?)")
             .arg(QLatin1String(table), names.join(QStringLiteral(", ")),
-                QStringLiteral("?, ").repeated(columns.size()));
+                values.join(QStringLiteral(", ")));
     }
     return QStringLiteral("UPDATE %1 SET %2 WHERE id = ?")
         .arg(QLatin1String(table), names.join(QStringLiteral(", ")));
+}
+
+// A payload of more than this is written after its row, into the room the row keeps for it:
+// bound to the row's statement, SQLite would first make a copy of the whole row in memory. It
+// keeps the room without filling it in memory only where no column after it in the row holds
+// a byte: those that follow the payload in the table (the head, the attributes) are written
+// after the row too.
+constexpr qsizetype WrittenAfterRow = 1024 * 1024;
+
+// Writes `bytes` into the column of the row, which holds as many bytes already.
+bool writeInto(QSqlDatabase &db, const char *table, const char *column, qint64 row,
+    const QByteArray &bytes, QString *text, int *code)
+{
+    sqlite3 *handle = handleOf(db);
+    if (!handle) {
+        *text = QStringLiteral("no connection to write with");
+        *code = SQLITE_MISUSE;
+        return false;
+    }
+    sqlite3_blob *blob = nullptr;
+    int rc = sqlite3_blob_open(handle, "main", table, column, row, 1, &blob);
+    constexpr qsizetype Chunk = 1024 * 1024;
+    for (qsizetype at = 0; rc == SQLITE_OK && at < bytes.size(); at += Chunk) {
+        rc = sqlite3_blob_write(
+            blob, bytes.constData() + at, int(qMin(Chunk, bytes.size() - at)), int(at));
+    }
+    if (rc != SQLITE_OK) {
+        *text = QString::fromUtf8(sqlite3_errmsg(handle));
+        *code = sqlite3_extended_errcode(handle);
+    }
+    if (blob) {
+        const int closed = sqlite3_blob_close(blob);
+        if (rc == SQLITE_OK && closed != SQLITE_OK) {
+            rc = closed;
+            *text = QString::fromUtf8(sqlite3_errmsg(handle));
+            *code = sqlite3_extended_errcode(handle);
+        }
+    }
+    return rc == SQLITE_OK;
 }
 
 bool writeCollection(
@@ -688,8 +743,32 @@ bool writeItem(
     static const QString insertRow = rowStatement("items", withPayloadColumns, true);
     static const QString updateRow = rowStatement("items", withPayloadColumns, false);
     static const QString updateRecord = rowStatement("items", columns, false);
+    // Written after the row (see WrittenAfterRow), with a head or without one.
+    static const QList<const char *> after = { "payload", "head", "attributes" };
+    static const QList<const char *> afterNoHead = { "payload", "attributes" };
+    static const QString insertAfter = rowStatement("items", withPayloadColumns, true, after);
+    static const QString updateAfter = rowStatement("items", withPayloadColumns, false, after);
+    static const QString insertAfterNoHead
+        = rowStatement("items", withPayloadColumns, true, afterNoHead);
+    static const QString updateAfterNoHead
+        = rowStatement("items", withPayloadColumns, false, afterNoHead);
+
+    const bool payload = (insert || withPayload) && !r.payloadFormat.isEmpty();
+    const bool later = payload && r.rare.bytes().size() > WrittenAfterRow;
+    const QByteArray attributes = pack(r.attributes);
+    const QVariant head = insert || withPayload ? headOf(r) : QVariant();
     QSqlQuery q(db);
-    q.prepare(insert ? insertRow : withPayload ? updateRow : updateRecord);
+    if (!later) {
+        q.prepare(insert ? insertRow : withPayload ? updateRow : updateRecord);
+    } else if (!head.isNull()) {
+        q.prepare(insert ? insertAfter : updateAfter);
+    } else {
+        q.prepare(insert ? insertAfterNoHead : updateAfterNoHead);
+    }
+    // The value of a column, or its size when it is written after the row.
+    const auto bytes = [later](const QByteArray &value) {
+        return later ? QVariant(qint64(value.size())) : QVariant(value);
+    };
     q.addBindValue(r.collection);
     q.addBindValue(r.remoteId);
     q.addBindValue(r.mimeType.value());
@@ -697,15 +776,22 @@ bool writeItem(
     q.addBindValue(packFlags(r.flags));
     q.addBindValue(pack(r.rare.tags()));
     q.addBindValue(r.size);
-    q.addBindValue(pack(r.attributes));
+    q.addBindValue(bytes(attributes));
     if (insert || withPayload) {
         q.addBindValue(r.payloadFormat.value());
-        q.addBindValue(r.payloadFormat.isEmpty() ? QVariant(QMetaType(QMetaType::QByteArray))
-                                                 : QVariant(r.rare.bytes()));
-        q.addBindValue(headOf(r));
+        q.addBindValue(
+            payload ? bytes(r.rare.bytes()) : QVariant(QMetaType(QMetaType::QByteArray)));
+        q.addBindValue(head.isNull() ? head : bytes(head.toByteArray()));
     }
     q.addBindValue(r.id);
-    return run(q, text, code);
+    if (!run(q, text, code)) {
+        return false;
+    }
+    return !later
+        || (writeInto(db, "items", "payload", r.id, r.rare.bytes(), text, code)
+            && (head.isNull()
+                || writeInto(db, "items", "head", r.id, head.toByteArray(), text, code))
+            && writeInto(db, "items", "attributes", r.id, attributes, text, code));
 }
 }
 
@@ -929,18 +1015,6 @@ QByteArray StoreDatabase::payload(Item::Id id) const
         return {};
     }
     return q.value(0).toByteArray();
-}
-
-namespace
-{
-sqlite3 *handleOf(const QSqlDatabase &db)
-{
-    const QVariant handle = db.isOpen() ? db.driver()->handle() : QVariant();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0) {
-        return nullptr;
-    }
-    return *static_cast<sqlite3 *const *>(handle.constData());
-}
 }
 
 qint64 StoreDatabase::maxRowSize() const
