@@ -878,8 +878,15 @@ void MailImportJob::doStart()
         d->fail(read.error, read.text);
         return;
     }
-    const QByteArray note
-        = folder.isValid() ? store->note(d->progressKey(folder.id())) : QByteArray();
+    // A note that cannot be read would have the import start again from the first message.
+    QByteArray note;
+    if (folder.isValid()) {
+        read = store->note(d->progressKey(folder.id()), &note);
+        if (!read.ok()) {
+            d->fail(read.error, read.text);
+            return;
+        }
+    }
     // What the folder still holds of what the notes of an earlier attempt say it stored.
     HeldMessages held;
     if (folder.isValid()) {

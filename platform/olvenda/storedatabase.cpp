@@ -925,15 +925,13 @@ bool StoreDatabase::setNote(const QString &key, const QByteArray &value)
     return run(q, &mLastError, &mLastCode);
 }
 
-QByteArray StoreDatabase::note(const QString &key) const
+bool StoreDatabase::note(const QString &key, QByteArray *out) const
 {
+    out->clear();
     QSqlQuery q(mDb);
     q.prepare(QStringLiteral("SELECT value FROM meta WHERE key = ?"));
     q.addBindValue(noteKey(key));
-    if (!q.exec() || !q.next()) {
-        return {};
-    }
-    return q.value(0).toByteArray();
+    return readOne(q, out);
 }
 
 QMap<QString, QByteArray> StoreDatabase::notes(const QString &prefix) const
@@ -974,10 +972,10 @@ bool StoreDatabase::clear()
         && exec(QStringLiteral("DELETE FROM meta WHERE key != 'format'"));
 }
 
-QHash<Item::Id, QByteArray> StoreDatabase::heads(
-    Collection::Id collection, Item::Id first, Item::Id last) const
+bool StoreDatabase::heads(Collection::Id collection, Item::Id first, Item::Id last,
+    QHash<Item::Id, QByteArray> *out) const
 {
-    QHash<Item::Id, QByteArray> out;
+    out->clear();
     QSqlQuery q(mDb);
     q.setForwardOnly(true);
     q.prepare(
@@ -987,34 +985,50 @@ QHash<Item::Id, QByteArray> StoreDatabase::heads(
     q.addBindValue(last);
     if (q.exec()) {
         while (q.next()) {
-            out.insert(q.value(0).toLongLong(), q.value(1).toByteArray());
+            out->insert(q.value(0).toLongLong(), q.value(1).toByteArray());
         }
     }
-    return out;
+    // A row that cannot be read ends the rows as the last one does.
+    if (q.lastError().type() != QSqlError::NoError) {
+        out->clear();
+        mLastError = q.lastError().databaseText();
+        mLastCode = q.lastError().nativeErrorCode().toInt();
+        return false;
+    }
+    return true;
 }
 
-QByteArray StoreDatabase::head(Item::Id id) const
+bool StoreDatabase::head(Item::Id id, QByteArray *out) const
 {
+    out->clear();
     QSqlQuery q(mDb);
     q.prepare(QStringLiteral("SELECT head FROM items WHERE id = ?"));
     q.addBindValue(id);
-    if (!q.exec() || !q.next()) {
-        return {};
-    }
-    return q.value(0).toByteArray();
+    return readOne(q, out);
 }
 
-QByteArray StoreDatabase::payload(Item::Id id) const
+bool StoreDatabase::payload(Item::Id id, QByteArray *out) const
 {
+    out->clear();
     QSqlQuery q(mDb);
     q.prepare(QStringLiteral("SELECT payload FROM items WHERE id = ?"));
     q.addBindValue(id);
-    if (!q.exec() || !q.next()) {
-        mLastError = q.lastError().databaseText();
-        mLastCode = q.lastError().nativeErrorCode().toInt();
-        return {};
+    return readOne(q, out);
+}
+
+bool StoreDatabase::readOne(QSqlQuery &query, QByteArray *out) const
+{
+    if (query.exec() && query.next()) {
+        *out = query.value(0).toByteArray();
+        return true;
     }
-    return q.value(0).toByteArray();
+    // No row is no error; only the query's error tells a row that cannot be read from none.
+    if (query.lastError().type() == QSqlError::NoError) {
+        return true;
+    }
+    mLastError = query.lastError().databaseText();
+    mLastCode = query.lastError().nativeErrorCode().toInt();
+    return false;
 }
 
 qint64 StoreDatabase::maxRowSize() const

@@ -73,6 +73,13 @@ QByteArray hashOf(const QString &path)
     return QCryptographicHash::hash(readFile(path), QCryptographicHash::Sha256);
 }
 
+// The head column of a stored message, as the store reads it.
+QByteArray storedHeadOf(Item::Id id)
+{
+    QByteArray head;
+    return StoreBackend::self()->database()->head(id, &head) ? head : QByteArray("(unreadable)");
+}
+
 // An mbox of `count` messages, each the template with %1 its number.
 bool writeMbox(const QString &path, int count, const QString &message)
 {
@@ -922,6 +929,90 @@ private Q_SLOTS:
         QCOMPARE(treeHashOf(indexPath), indexBefore);
     }
 
+    // A page of the messages' table damaged while the store is open (a bad disk): reading the
+    // messages on it fails and says so, as a whole message, a single header and a folder's
+    // headers alike; none reads as an empty message or as missing.
+    void aDamagedPageReadWhileOpenIsAnError()
+    {
+        QVERIFY(Testing::Store::open(mPath));
+        const Collection folder = Testing::Store::createCollection(QStringLiteral("inbox"));
+        const QString mbox = mDir.filePath(QStringLiteral("damaged-later-%1.mbox").arg(mCounter));
+        const int count = 3000;
+        const QString filler(400, QLatin1Char('w'));
+        QVERIFY(writeMbox(mbox, count,
+            QStringLiteral("From a@example.org Sat Jan  2 10:00:00 2027\nSubject: message %1\n"
+                           "Message-ID: <%1@example.org>\n\nThe body of %1, ")
+                + filler + QStringLiteral("\n\n")));
+        QCOMPARE(Testing::Store::importMbox(mbox, folder), count);
+        Testing::Store::reset();
+
+        // A page a quarter in: the store reads it when it opens, and has let it go by the end.
+        const int pageSize = sqlite(mPath, QStringLiteral("PRAGMA page_size")).toInt();
+        QVERIFY(pageSize > 0);
+        const qint64 pages = QFileInfo(mPath).size() / pageSize;
+        const qint64 page = sqlite(mPath,
+            QStringLiteral("SELECT pageno FROM dbstat WHERE name = 'items' AND pagetype = 'leaf' "
+                           "ORDER BY abs(pageno - %1) LIMIT 1")
+                .arg(pages / 4))
+                                .toLongLong();
+        QVERIFY2(page > 1, "no page of the messages' table found");
+        QString error;
+        QVERIFY2(Testing::Store::open(mPath, &error), qPrintable(error));
+        {
+            QFile file(mPath);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.seek((page - 1) * pageSize));
+            QCOMPARE(file.write(QByteArray(pageSize, '\x5a')), qint64(pageSize));
+        }
+
+        // What the store holds in memory is listed whole.
+        auto *list = new ItemFetchJob(folder);
+        QVERIFY(list->exec());
+        const Item::List items = list->items();
+        QCOMPARE(items.size(), count);
+        int unreadable = 0;
+        for (const Item &item : items) {
+            for (const bool header : { false, true }) {
+                auto *fetch = new ItemFetchJob(Item(item.id()));
+                if (header) {
+                    fetch->fetchScope().fetchPayloadPart(MessagePart::Header);
+                } else {
+                    fetch->fetchScope().fetchFullPayload();
+                }
+                if (!fetch->exec()) {
+                    QCOMPARE(fetch->error(), int(Job::StoreFailed));
+                    QVERIFY2(fetch->errorText().contains(QStringLiteral("is damaged")),
+                        qPrintable(fetch->errorText()));
+                    unreadable += header ? 0 : 1;
+                    continue;
+                }
+                const MessagePtr message = fetch->items().value(0).payload<MessagePtr>();
+                QVERIFY(message);
+                const QString number = message->subject()->asUnicodeString().mid(8);
+                QVERIFY2(!number.isEmpty(), "a message read as empty");
+                if (!header) {
+                    QCOMPARE(message->body(),
+                        QStringLiteral("The body of %1, %2\n").arg(number, filler).toUtf8());
+                }
+            }
+        }
+        QVERIFY(unreadable > 0);
+        QVERIFY(unreadable < count);
+
+        for (const bool header : { false, true }) {
+            auto *fetch = new ItemFetchJob(folder);
+            if (header) {
+                fetch->fetchScope().fetchPayloadPart(MessagePart::Header);
+            } else {
+                fetch->fetchScope().fetchFullPayload();
+            }
+            QVERIFY(!fetch->exec());
+            QCOMPARE(fetch->error(), int(Job::StoreFailed));
+            QVERIFY2(fetch->errorText().contains(QStringLiteral("is damaged")),
+                qPrintable(fetch->errorText()));
+        }
+    }
+
     void aStoreInUseElsewhereIsRefused()
     {
         QVERIFY(Testing::Store::open(mPath));
@@ -1173,7 +1264,7 @@ private Q_SLOTS:
             QStringLiteral("Second file"));
         QVERIFY(head.payload<MessagePtr>()->body().isEmpty());
         // What a list reads is the header, not the message.
-        const QByteArray storedHead = StoreBackend::self()->database()->head(stored.id());
+        const QByteArray storedHead = storedHeadOf(stored.id());
         QVERIFY(storedHead.contains("Subject: Second file\n"));
         QVERIFY(!storedHead.contains("Second.\n"));
 
@@ -1199,7 +1290,7 @@ private Q_SLOTS:
         const Item stored = Testing::Store::createItem(messageItem(bytes), folder);
         QVERIFY(Testing::Store::open(mPath));
 
-        const QByteArray storedHead = StoreBackend::self()->database()->head(stored.id());
+        const QByteArray storedHead = storedHeadOf(stored.id());
         QCOMPARE(storedHead, QByteArray("From: a@example.org\r\nSubject: cr test\r\r\n"));
         const Item full = Testing::Store::item(stored.id());
         QCOMPARE(full.payload<MessagePtr>()->encodedContent(ZuvoMime::NewlineType::CRLF), bytes);
@@ -1325,7 +1416,7 @@ private Q_SLOTS:
         if (road != QLatin1String("imported")) {
             QCOMPARE(read.attribute<ErrorAttribute>()->message(), QStringLiteral("kept"));
         }
-        const QByteArray head = StoreBackend::self()->database()->head(id);
+        const QByteArray head = storedHeadOf(id);
         QCOMPARE(head, stored.left(stored.indexOf("\n\n") + 1));
         Testing::Store::reset();
 
