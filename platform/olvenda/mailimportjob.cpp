@@ -890,7 +890,14 @@ void MailImportJob::doStart()
     // What the folder still holds of what the notes of an earlier attempt say it stored.
     HeldMessages held;
     if (folder.isValid()) {
-        const auto notes = store->notes(d->progressKey(folder.id()) + QLatin1Char('#'));
+        // What an earlier attempt stored is not imported again: notes that cannot be read
+        // would tell nothing was.
+        QMap<QString, QByteArray> notes;
+        read = store->notes(d->progressKey(folder.id()) + QLatin1Char('#'), &notes);
+        if (!read.ok()) {
+            d->fail(read.error, read.text);
+            return;
+        }
         for (const QByteArray &value : notes) {
             if (value.size() < 16 || (value.size() - 16) % DigestSize != 0) {
                 continue;

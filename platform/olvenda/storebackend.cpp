@@ -880,10 +880,14 @@ StoreResult StoreBackend::createItem(const Item &item, const Collection &collect
     return result;
 }
 
-QMap<QString, QByteArray> StoreBackend::notes(const QString &prefix) const
+StoreResult StoreBackend::notes(const QString &prefix, QMap<QString, QByteArray> *out) const
 {
     ensureOpen();
-    return mDb->isOpen() ? mDb->notes(prefix) : QMap<QString, QByteArray>();
+    out->clear();
+    if (mDb->isOpen() && !mDb->notes(prefix, out)) {
+        return mDb->error(zuvoi18n("Cannot read the store"));
+    }
+    return {};
 }
 
 Collection::Id StoreBackend::collectionOf(Item::Id id) const

@@ -272,7 +272,7 @@ public:
     // A note written with items; empty when there is none.
     StoreResult note(const QString &key, QByteArray *out) const;
     // The notes whose keys begin with `prefix`, by key.
-    QMap<QString, QByteArray> notes(const QString &prefix) const;
+    StoreResult notes(const QString &prefix, QMap<QString, QByteArray> *out) const;
     // The folder of a stored item; -1 when there is no such item.
     Collection::Id collectionOf(Item::Id id) const;
     // What tells this store from another one whose ids are the same (ids start at 1 in every

@@ -934,9 +934,9 @@ bool StoreDatabase::note(const QString &key, QByteArray *out) const
     return readOne(q, out);
 }
 
-QMap<QString, QByteArray> StoreDatabase::notes(const QString &prefix) const
+bool StoreDatabase::notes(const QString &prefix, QMap<QString, QByteArray> *out) const
 {
-    QMap<QString, QByteArray> out;
+    out->clear();
     QSqlQuery q(mDb);
     q.setForwardOnly(true);
     // instr() compares characters, whatever the prefix holds (LIKE would read '%' and '_').
@@ -945,15 +945,17 @@ QMap<QString, QByteArray> StoreDatabase::notes(const QString &prefix) const
     if (q.exec()) {
         const qsizetype skip = noteKey(QString()).size();
         while (q.next()) {
-            out.insert(q.value(0).toString().mid(skip), q.value(1).toByteArray());
+            out->insert(q.value(0).toString().mid(skip), q.value(1).toByteArray());
         }
     }
+    // Some of them are no answer.
     if (q.lastError().type() != QSqlError::NoError) {
+        out->clear();
         mLastError = q.lastError().databaseText();
         mLastCode = q.lastError().nativeErrorCode().toInt();
-        qCWarning(OLVENDA_LOG) << "Cannot read the notes of the store:" << mLastError;
+        return false;
     }
-    return out;
+    return true;
 }
 
 bool StoreDatabase::removeNotes(const QString &prefix)

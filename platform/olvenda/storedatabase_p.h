@@ -90,7 +90,7 @@ public:
     // False when it cannot be read (error() tells why); a key without a note reads as empty.
     bool note(const QString &key, QByteArray *out) const;
     // The notes whose keys begin with `prefix`, by key; and their removal.
-    QMap<QString, QByteArray> notes(const QString &prefix) const;
+    bool notes(const QString &prefix, QMap<QString, QByteArray> *out) const;
     bool removeNotes(const QString &prefix);
     // Empties every table (tests only).
     bool clear();
