@@ -9,6 +9,7 @@
 #include "zuvoi18n/zuvoi18n.h"
 #include "zuvombox/mbox.h"
 #include "zuvomime/message.h"
+#include "zuvomime/util.h"
 
 #include <QCryptographicHash>
 #include <QDataStream>
@@ -42,6 +43,11 @@ struct Source
 // the parsed message shares, then the bytes kept, beside the index's words): one of large
 // messages ends before this many bytes.
 constexpr qint64 MaxBatchBytes = 64 * 1024 * 1024;
+
+// A message larger than this whose stored bytes are not those read is parsed again from the
+// stored ones for the index, so that the bytes read can go first; a smaller one is not worth the
+// time.
+constexpr qsizetype ReparsedAbove = 1024 * 1024;
 
 // What tells one message from another by content: the hash of its bytes as read.
 constexpr qsizetype DigestSize = 20;
@@ -430,23 +436,37 @@ Batch prepareBatch(QList<Source> sources, qint64 rowSize)
     char *const digests = batch.digests.data();
     // Parsing is most of the work: the messages are parsed side by side, each once, for its flags,
     // the bytes the store keeps and what the index keeps.
-    // A large message is held as few times over as can be: the parsed message shares the bytes
-    // read, which go with it; its words are taken before the bytes kept are made.
+    // A large message is held as few times over as can be. The parsed message shares the bytes
+    // read, which the store keeps as they are when they are what it would write (all LF mail
+    // that needs no change); else they go once the bytes kept are made, and the index reads
+    // these, parsed again, as the index does from the store. The words are taken last.
     QByteArray *const read = bytes.data();
     sideBySide(sources.size(), [&](qsizetype i) {
-        const QByteArray digest = digestOf(read[i]);
+        QByteArray source = std::exchange(read[i], QByteArray());
+        const QByteArray digest = digestOf(source);
         std::copy(digest.cbegin(), digest.cend(), digests + i * DigestSize);
         auto message = std::make_shared<ZuvoMime::Message>();
-        message->setContent(std::exchange(read[i], QByteArray()));
+        message->setContent(source);
         message->parse();
-        batch.documents[size_t(i)] = IndexDocument(*message);
-        Item item(QString::fromLatin1(ZuvoMime::Message::mimeType()));
-        item.setPayload(message);
-        MessageFlags::copyMessageFlags(*message, item);
-        for (const QByteArray &flag : sources.at(i).flags) {
-            item.setFlag(flag);
+        ItemRecord &record = batch.records[size_t(i)];
+        const bool asRead = ZuvoMime::losslessContentIs(*message, source);
+        {
+            Item item(QString::fromLatin1(ZuvoMime::Message::mimeType()));
+            item.setPayload(message);
+            MessageFlags::copyMessageFlags(*message, item);
+            for (const QByteArray &flag : sources.at(i).flags) {
+                item.setFlag(flag);
+            }
+            (void)StoreBackend::describeItem(item, &record, asRead ? source : QByteArray());
         }
-        (void)StoreBackend::describeItem(item, &batch.records[size_t(i)]);
+        if (!asRead && source.size() > ReparsedAbove) {
+            message = std::make_shared<ZuvoMime::Message>();
+            source = QByteArray();
+            message->setContent(record.rare.bytes());
+            message->parse();
+        }
+        source = QByteArray();
+        batch.documents[size_t(i)] = IndexDocument(*message);
     });
     return batch;
 }
@@ -865,12 +885,26 @@ void MailImportJob::doStart()
         d->fail(read.error, read.text);
         return;
     }
-    const QByteArray note
-        = folder.isValid() ? store->note(d->progressKey(folder.id())) : QByteArray();
+    // A note that cannot be read would have the import start again from the first message.
+    QByteArray note;
+    if (folder.isValid()) {
+        read = store->note(d->progressKey(folder.id()), &note);
+        if (!read.ok()) {
+            d->fail(read.error, read.text);
+            return;
+        }
+    }
     // What the folder still holds of what the notes of an earlier attempt say it stored.
     HeldMessages held;
     if (folder.isValid()) {
-        const auto notes = store->notes(d->progressKey(folder.id()) + QLatin1Char('#'));
+        // What an earlier attempt stored is not imported again: notes that cannot be read
+        // would tell nothing was.
+        QMap<QString, QByteArray> notes;
+        read = store->notes(d->progressKey(folder.id()) + QLatin1Char('#'), &notes);
+        if (!read.ok()) {
+            d->fail(read.error, read.text);
+            return;
+        }
         for (const QByteArray &value : notes) {
             if (value.size() < 16 || (value.size() - 16) % DigestSize != 0) {
                 continue;

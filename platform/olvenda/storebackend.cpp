@@ -186,7 +186,13 @@ void StoreBackend::catchUpSearchIndex()
         for (const Item::Id id : pending) {
             const auto it = mItems.find(id);
             if (it != mItems.end() && it->second.payloadFormat == SearchIndex::messageFormat()) {
-                mIndex->indexMessage(id, it->second.collection, storedPayload(it->second));
+                // A message that cannot be read is not indexed as an empty one.
+                QByteArray bytes;
+                if (const StoreResult read = storedPayload(it->second, &bytes); !read.ok()) {
+                    qCWarning(OLVENDA_LOG) << "Not indexed:" << read.text;
+                    continue;
+                }
+                mIndex->indexMessage(id, it->second.collection, bytes);
             } else {
                 mIndex->remove(id);
             }
@@ -346,7 +352,12 @@ void StoreBackend::indexEveryMessage()
     QList<SearchIndex::MessageToIndex> batch;
     for (const auto &entry : mItems) {
         if (entry.second.payloadFormat == SearchIndex::messageFormat()) {
-            batch.append({ entry.first, entry.second.collection, storedPayload(entry.second) });
+            QByteArray bytes;
+            if (const StoreResult read = storedPayload(entry.second, &bytes); !read.ok()) {
+                qCWarning(OLVENDA_LOG) << "Not indexed:" << read.text;
+                continue;
+            }
+            batch.append({ entry.first, entry.second.collection, bytes });
             if (batch.size() == Batch) {
                 mIndex->indexMessages(std::exchange(batch, {}));
             }
@@ -418,12 +429,16 @@ void StoreBackend::catchUpAfterWrite()
     }
 }
 
-QByteArray StoreBackend::storedPayload(const ItemRecord &record) const
+StoreResult StoreBackend::storedPayload(const ItemRecord &record, QByteArray *out) const
 {
     if (!record.payloadOnDisk || !record.rare.bytes().isEmpty()) {
-        return record.rare.bytes();
+        *out = record.rare.bytes();
+        return {};
     }
-    return mDb->payload(record.id);
+    if (!mDb->payload(record.id, out)) {
+        return mDb->error(zuvoi18n("Cannot read the message %1", record.id));
+    }
+    return {};
 }
 
 StoreBackend *StoreBackend::self()
@@ -531,8 +546,15 @@ Collection StoreBackend::makeCollection(Collection::Id id, int ancestorDepth) co
 }
 
 Item StoreBackend::makeItem(const ItemRecord &record, const ItemFetchScope &scope,
-    const QByteArray *head, const Collection *parent, std::optional<QByteArray> *headToParse) const
+    const QByteArray *head, const Collection *parent, std::optional<QByteArray> *headToParse,
+    StoreResult *read) const
 {
+    const auto failed = [read](const StoreResult &result) {
+        qCWarning(OLVENDA_LOG) << result.text;
+        if (read && read->ok()) {
+            *read = result;
+        }
+    };
     Item item(record.id);
     ItemPrivate *d = ItemPrivate::get(item);
     d->remoteId = record.remoteId;
@@ -556,16 +578,27 @@ Item StoreBackend::makeItem(const ItemRecord &record, const ItemFetchScope &scop
             d->payload = record.rare.object();
         } else if (const PayloadSerializer *serializer
             = PayloadSerializer::byName(record.payloadFormat)) {
-            if (!serializer->deserialize(item, storedPayload(record))) {
+            QByteArray bytes;
+            if (const StoreResult result = storedPayload(record, &bytes); !result.ok()) {
+                failed(result);
+            } else if (!serializer->deserialize(item, bytes)) {
                 qCWarning(OLVENDA_LOG) << "Could not read the stored payload of item" << record.id;
             }
         }
     } else if (scope.payloadParts().contains(QByteArray(MessagePart::Header))
         && record.payloadFormat == SearchIndex::messageFormat()) {
-        const QByteArray bytes = head
-            ? *head
-            : (!record.rare.bytes().isEmpty() ? StoreDatabase::messageHead(record.rare.bytes())
-                                              : mDb->head(record.id));
+        QByteArray bytes;
+        if (head) {
+            bytes = *head;
+        } else if (!record.rare.bytes().isEmpty()) {
+            bytes = StoreDatabase::messageHead(record.rare.bytes());
+        } else if (!mDb->head(record.id, &bytes)) {
+            failed(mDb->error(zuvoi18n("Cannot read the header of the message %1", record.id)));
+            d->attributes.loadSerialized(
+                record.attributes, scope.allAttributes(), scope.attributes());
+            d->markStored();
+            return item;
+        }
         if (headToParse) {
             *headToParse = bytes;
         } else if (const PayloadSerializer *serializer
@@ -590,7 +623,7 @@ Tag StoreBackend::makeTag(const TagRecord &record, const TagFetchScope &scope) c
     return tag;
 }
 
-void StoreBackend::storePayload(const Item &item, ItemRecord *record)
+void StoreBackend::storePayload(const Item &item, ItemRecord *record, const QByteArray &stored)
 {
     record->payloadFormat.clear();
     record->rare.clearPayload();
@@ -601,7 +634,7 @@ void StoreBackend::storePayload(const Item &item, ItemRecord *record)
     }
     if (const PayloadSerializer *serializer = PayloadSerializer::forItem(item)) {
         record->payloadFormat = serializer->name();
-        record->rare.setBytes(serializer->serialize(item));
+        record->rare.setBytes(stored.isNull() ? serializer->serialize(item) : stored);
         record->size = record->rare.bytes().size();
         record->payloadOnDisk = true;
     } else {
@@ -687,7 +720,11 @@ StoreResult StoreBackend::fetchItems(
             }
             continue;
         }
-        out->append(makeItem(it->second, scope));
+        StoreResult read;
+        out->append(makeItem(it->second, scope, nullptr, nullptr, nullptr, &read));
+        if (!read.ok() && result.ok()) {
+            result = read;
+        }
     }
     return result;
 }
@@ -703,8 +740,7 @@ StoreResult StoreBackend::storedPayloadBytes(Item::Id id, QByteArray *out) const
     if (it == mItems.end()) {
         return itemNotFound(id);
     }
-    *out = storedPayload(it->second);
-    return result;
+    return storedPayload(it->second, out);
 }
 
 StoreResult StoreBackend::fetchCollectionItems(
@@ -742,9 +778,11 @@ StoreResult StoreBackend::fetchCollectionItems(const Collection &collection,
     }
     const bool headsOnly
         = !scope.fullPayload() && scope.payloadParts().contains(QByteArray(MessagePart::Header));
-    const QHash<Item::Id, QByteArray> heads = headsOnly
-        ? mDb->heads(collection.id(), records.front()->first, records.back()->first)
-        : QHash<Item::Id, QByteArray>();
+    QHash<Item::Id, QByteArray> heads;
+    if (headsOnly
+        && !mDb->heads(collection.id(), records.front()->first, records.back()->first, &heads)) {
+        return mDb->error(zuvoi18n("Cannot read the headers of the messages"));
+    }
     // One folder value shared by all its items, not a copy each.
     const Collection parent = makeCollection(collection.id(), depthFor(scope.ancestorRetrieval()));
     std::vector<Item> items;
@@ -752,8 +790,12 @@ StoreResult StoreBackend::fetchCollectionItems(const Collection &collection,
     std::vector<std::optional<QByteArray>> headsToParse(records.size());
     for (size_t i = 0; i < records.size(); ++i) {
         const auto head = heads.constFind(records[i]->first);
+        StoreResult read;
         items.push_back(makeItem(records[i]->second, scope,
-            head == heads.cend() ? nullptr : &head.value(), &parent, &headsToParse[i]));
+            head == heads.cend() ? nullptr : &head.value(), &parent, &headsToParse[i], &read));
+        if (!read.ok()) {
+            return read;
+        }
     }
     parseHeads(items, headsToParse);
     out->reserve(qsizetype(items.size()));
@@ -786,12 +828,18 @@ StoreResult StoreBackend::fetchItemsOfMimeType(
         if (it == mItems.end() || mRemoving.contains(id)) {
             continue;
         }
-        out->append(makeItem(it->second, scope));
+        StoreResult read;
+        out->append(makeItem(it->second, scope, nullptr, nullptr, nullptr, &read));
+        if (!read.ok()) {
+            out->clear();
+            return read;
+        }
     }
     return {};
 }
 
-StoreResult StoreBackend::describeItem(const Item &item, ItemRecord *record)
+StoreResult StoreBackend::describeItem(
+    const Item &item, ItemRecord *record, const QByteArray &stored)
 {
     if (item.mimeType().isEmpty()) {
         return failure(StoreError::InvalidArgument, zuvoi18n("The item has no MIME type"));
@@ -800,7 +848,7 @@ StoreResult StoreBackend::describeItem(const Item &item, ItemRecord *record)
     record->mimeType = item.mimeType();
     record->revision = 0;
     record->flags = item.flags();
-    storePayload(item, record);
+    storePayload(item, record, stored);
     record->attributes = ItemPrivate::get(item)->attributes.serializedAll();
     return {};
 }
@@ -832,10 +880,14 @@ StoreResult StoreBackend::createItem(const Item &item, const Collection &collect
     return result;
 }
 
-QMap<QString, QByteArray> StoreBackend::notes(const QString &prefix) const
+StoreResult StoreBackend::notes(const QString &prefix, QMap<QString, QByteArray> *out) const
 {
     ensureOpen();
-    return mDb->isOpen() ? mDb->notes(prefix) : QMap<QString, QByteArray>();
+    out->clear();
+    if (mDb->isOpen() && !mDb->notes(prefix, out)) {
+        return mDb->error(zuvoi18n("Cannot read the store"));
+    }
+    return {};
 }
 
 Collection::Id StoreBackend::collectionOf(Item::Id id) const
@@ -845,10 +897,14 @@ Collection::Id StoreBackend::collectionOf(Item::Id id) const
     return it == mItems.end() || mRemoving.contains(id) ? -1 : it->second.collection;
 }
 
-QByteArray StoreBackend::note(const QString &key) const
+StoreResult StoreBackend::note(const QString &key, QByteArray *out) const
 {
     ensureOpen();
-    return mDb->isOpen() ? mDb->note(key) : QByteArray();
+    out->clear();
+    if (mDb->isOpen() && !mDb->note(key, out)) {
+        return mDb->error(zuvoi18n("Cannot read the store"));
+    }
+    return {};
 }
 
 QByteArray StoreBackend::identity()
@@ -856,7 +912,11 @@ QByteArray StoreBackend::identity()
     ensureOpen();
     if (mIdentity.isEmpty() && mDb->isOpen()) {
         static const QString key = QStringLiteral("identity");
-        mIdentity = mDb->note(key);
+        // One that cannot be read is not replaced by a new one.
+        if (!mDb->note(key, &mIdentity)) {
+            qCWarning(OLVENDA_LOG) << "Cannot read the identity of the store:" << mDb->path();
+            return QByteArray();
+        }
         if (mIdentity.isEmpty() && !mDb->isReadOnly()) {
             const QByteArray made = QUuid::createUuid().toByteArray(QUuid::WithoutBraces);
             if (write(zuvoi18n("Cannot store the identity of the store"),
@@ -1081,8 +1141,10 @@ StoreResult StoreBackend::modifyItem(
     bool payloadChanged = false;
     if (!ignorePayload && item.hasPayload() && !d->headerOnly) {
         storePayload(item, &changed);
-        if (changed.payloadFormat != record.payloadFormat
-            || changed.rare.bytes() != storedPayload(record)
+        // Stored bytes that cannot be read are written again.
+        QByteArray before;
+        const bool read = storedPayload(record, &before).ok();
+        if (changed.payloadFormat != record.payloadFormat || !read || changed.rare.bytes() != before
             || changed.rare.object() != record.rare.object()) {
             parts.insert(QByteArrayLiteral("PLD:") + Item::FullPayload);
             payloadChanged = true;
@@ -1306,7 +1368,14 @@ StoreResult StoreBackend::copyItems(
     for (const Item &item : items) {
         const ItemRecord &source = mItems[item.id()];
         ItemRecord copy = source;
-        copy.rare.setBytes(storedPayload(source));
+        // A copy of a message that cannot be read would be an empty one.
+        QByteArray bytes;
+        result = storedPayload(source, &bytes);
+        if (!result.ok()) {
+            releaseIds(first, items.size());
+            return result;
+        }
+        copy.rare.setBytes(bytes);
         copy.id = first + Item::Id(copies->size());
         copy.collection = target;
         copy.revision = 0;

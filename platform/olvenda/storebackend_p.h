@@ -265,11 +265,14 @@ public:
         std::vector<IndexDocument> documents, const Collection &collection, const StoreNote &note,
         std::function<void(const StoreResult &)> done);
     // What the store keeps of a new item but its id, folder and tags; safe on any thread.
-    static StoreResult describeItem(const Item &item, ItemRecord *record);
+    // `stored`, when not null, is the payload's stored form, which the caller has already (the
+    // bytes a message was read from, when its serializer would give exactly those).
+    static StoreResult describeItem(
+        const Item &item, ItemRecord *record, const QByteArray &stored = QByteArray());
     // A note written with items; empty when there is none.
-    QByteArray note(const QString &key) const;
+    StoreResult note(const QString &key, QByteArray *out) const;
     // The notes whose keys begin with `prefix`, by key.
-    QMap<QString, QByteArray> notes(const QString &prefix) const;
+    StoreResult notes(const QString &prefix, QMap<QString, QByteArray> *out) const;
     // The folder of a stored item; -1 when there is no such item.
     Collection::Id collectionOf(Item::Id id) const;
     // What tells this store from another one whose ids are the same (ids start at 1 in every
@@ -347,10 +350,11 @@ public:
     // Building values from records.
     // `head`: the header bytes when the caller read them already; `parent`: the item's folder
     // when the caller built it already; `headToParse`: where the head goes when the caller
-    // parses it itself (else it is parsed here).
+    // parses it itself (else it is parsed here); `read`, when given, is set to the failure of
+    // a read of the bytes the scope asks for (the item is then made without them).
     Item makeItem(const ItemRecord &record, const ItemFetchScope &scope,
         const QByteArray *head = nullptr, const Collection *parent = nullptr,
-        std::optional<QByteArray> *headToParse = nullptr) const;
+        std::optional<QByteArray> *headToParse = nullptr, StoreResult *read = nullptr) const;
     Collection makeCollection(
         const CollectionRecord &record, int ancestorDepth, bool statistics) const;
     Collection makeCollection(Collection::Id id, int ancestorDepth) const;
@@ -388,8 +392,10 @@ private:
     // are what they were made from, and `out` gets them as stored.
     void remember(std::vector<ItemRecord> &records, const Item::List *items, Item::List *out);
     StoreResult destinationFor(const Collection &destination, const CollectionRecord **out) const;
-    static void storePayload(const Item &item, ItemRecord *record);
-    QByteArray storedPayload(const ItemRecord &record) const;
+    static void storePayload(
+        const Item &item, ItemRecord *record, const QByteArray &stored = QByteArray());
+    // The failure says why the bytes cannot be read from disk.
+    StoreResult storedPayload(const ItemRecord &record, QByteArray *out) const;
     StoreResult prepareItem(const Item &item, const CollectionRecord *folder, ItemRecord *record);
     void clearMemory();
     // Runs the statements in one transaction after every write asked for before, and waits for

@@ -17,6 +17,7 @@
 #include <QUrl>
 #include <QVariant>
 
+#include <algorithm>
 #include <atomic>
 
 #include <sqlite3.h>
@@ -95,6 +96,15 @@ enum SqliteCode
 };
 
 const char FormatName[] = "olvenda-store";
+
+sqlite3 *handleOf(const QSqlDatabase &db)
+{
+    const QVariant handle = db.isOpen() ? db.driver()->handle() : QVariant();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0) {
+        return nullptr;
+    }
+    return *static_cast<sqlite3 *const *>(handle.constData());
+}
 
 // The header of a message payload, kept apart so that a list reads it without the body.
 QVariant headOf(const ItemRecord &r)
@@ -639,20 +649,65 @@ bool run(QSqlQuery &query, QString *text, int *code)
 namespace
 {
 // The INSERT and the UPDATE of a row name the same columns, in the order they are bound, and
-// then the id.
-QString rowStatement(const char *table, const QList<const char *> &columns, bool insert)
+// then the id. The columns `zeroed` are bound as their sizes and written as that many zero bytes.
+QString rowStatement(const char *table, const QList<const char *> &columns, bool insert,
+    const QList<const char *> &zeroed = {})
 {
     QStringList names;
+    QStringList values;
     for (const char *column : columns) {
-        names.append(QLatin1String(column) + (insert ? QString() : QStringLiteral(" = ?")));
+        const bool zero = std::any_of(zeroed.cbegin(), zeroed.cend(),
+            [column](const char *name) { return qstrcmp(column, name) == 0; });
+        const QString value = zero ? QStringLiteral("zeroblob(?)") : QStringLiteral("?");
+        names.append(QLatin1String(column) + (insert ? QString() : QStringLiteral(" = ") + value));
+        values.append(value);
     }
     if (insert) {
-        return QStringLiteral("INSERT INTO %1 (%2, id) VALUES (%3?)")
+        return QStringLiteral("INSERT INTO %1 (%2, id) VALUES (%3, ?)")
             .arg(QLatin1String(table), names.join(QStringLiteral(", ")),
-                QStringLiteral("?, ").repeated(columns.size()));
+                values.join(QStringLiteral(", ")));
     }
     return QStringLiteral("UPDATE %1 SET %2 WHERE id = ?")
         .arg(QLatin1String(table), names.join(QStringLiteral(", ")));
+}
+
+// A payload of more than this is written after its row, into the room the row keeps for it:
+// bound to the row's statement, SQLite would first make a copy of the whole row in memory. It
+// keeps the room without filling it in memory only where no column after it in the row holds
+// a byte: those that follow the payload in the table (the head, the attributes) are written
+// after the row too.
+constexpr qsizetype WrittenAfterRow = 1024 * 1024;
+
+// Writes `bytes` into the column of the row, which holds as many bytes already.
+bool writeInto(QSqlDatabase &db, const char *table, const char *column, qint64 row,
+    const QByteArray &bytes, QString *text, int *code)
+{
+    sqlite3 *handle = handleOf(db);
+    if (!handle) {
+        *text = QStringLiteral("no connection to write with");
+        *code = SQLITE_MISUSE;
+        return false;
+    }
+    sqlite3_blob *blob = nullptr;
+    int rc = sqlite3_blob_open(handle, "main", table, column, row, 1, &blob);
+    constexpr qsizetype Chunk = 1024 * 1024;
+    for (qsizetype at = 0; rc == SQLITE_OK && at < bytes.size(); at += Chunk) {
+        rc = sqlite3_blob_write(
+            blob, bytes.constData() + at, int(qMin(Chunk, bytes.size() - at)), int(at));
+    }
+    if (rc != SQLITE_OK) {
+        *text = QString::fromUtf8(sqlite3_errmsg(handle));
+        *code = sqlite3_extended_errcode(handle);
+    }
+    if (blob) {
+        const int closed = sqlite3_blob_close(blob);
+        if (rc == SQLITE_OK && closed != SQLITE_OK) {
+            rc = closed;
+            *text = QString::fromUtf8(sqlite3_errmsg(handle));
+            *code = sqlite3_extended_errcode(handle);
+        }
+    }
+    return rc == SQLITE_OK;
 }
 
 bool writeCollection(
@@ -688,8 +743,32 @@ bool writeItem(
     static const QString insertRow = rowStatement("items", withPayloadColumns, true);
     static const QString updateRow = rowStatement("items", withPayloadColumns, false);
     static const QString updateRecord = rowStatement("items", columns, false);
+    // Written after the row (see WrittenAfterRow), with a head or without one.
+    static const QList<const char *> after = { "payload", "head", "attributes" };
+    static const QList<const char *> afterNoHead = { "payload", "attributes" };
+    static const QString insertAfter = rowStatement("items", withPayloadColumns, true, after);
+    static const QString updateAfter = rowStatement("items", withPayloadColumns, false, after);
+    static const QString insertAfterNoHead
+        = rowStatement("items", withPayloadColumns, true, afterNoHead);
+    static const QString updateAfterNoHead
+        = rowStatement("items", withPayloadColumns, false, afterNoHead);
+
+    const bool payload = (insert || withPayload) && !r.payloadFormat.isEmpty();
+    const bool later = payload && r.rare.bytes().size() > WrittenAfterRow;
+    const QByteArray attributes = pack(r.attributes);
+    const QVariant head = insert || withPayload ? headOf(r) : QVariant();
     QSqlQuery q(db);
-    q.prepare(insert ? insertRow : withPayload ? updateRow : updateRecord);
+    if (!later) {
+        q.prepare(insert ? insertRow : withPayload ? updateRow : updateRecord);
+    } else if (!head.isNull()) {
+        q.prepare(insert ? insertAfter : updateAfter);
+    } else {
+        q.prepare(insert ? insertAfterNoHead : updateAfterNoHead);
+    }
+    // The value of a column, or its size when it is written after the row.
+    const auto bytes = [later](const QByteArray &value) {
+        return later ? QVariant(qint64(value.size())) : QVariant(value);
+    };
     q.addBindValue(r.collection);
     q.addBindValue(r.remoteId);
     q.addBindValue(r.mimeType.value());
@@ -697,15 +776,22 @@ bool writeItem(
     q.addBindValue(packFlags(r.flags));
     q.addBindValue(pack(r.rare.tags()));
     q.addBindValue(r.size);
-    q.addBindValue(pack(r.attributes));
+    q.addBindValue(bytes(attributes));
     if (insert || withPayload) {
         q.addBindValue(r.payloadFormat.value());
-        q.addBindValue(r.payloadFormat.isEmpty() ? QVariant(QMetaType(QMetaType::QByteArray))
-                                                 : QVariant(r.rare.bytes()));
-        q.addBindValue(headOf(r));
+        q.addBindValue(
+            payload ? bytes(r.rare.bytes()) : QVariant(QMetaType(QMetaType::QByteArray)));
+        q.addBindValue(head.isNull() ? head : bytes(head.toByteArray()));
     }
     q.addBindValue(r.id);
-    return run(q, text, code);
+    if (!run(q, text, code)) {
+        return false;
+    }
+    return !later
+        || (writeInto(db, "items", "payload", r.id, r.rare.bytes(), text, code)
+            && (head.isNull()
+                || writeInto(db, "items", "head", r.id, head.toByteArray(), text, code))
+            && writeInto(db, "items", "attributes", r.id, attributes, text, code));
 }
 }
 
@@ -839,20 +925,18 @@ bool StoreDatabase::setNote(const QString &key, const QByteArray &value)
     return run(q, &mLastError, &mLastCode);
 }
 
-QByteArray StoreDatabase::note(const QString &key) const
+bool StoreDatabase::note(const QString &key, QByteArray *out) const
 {
+    out->clear();
     QSqlQuery q(mDb);
     q.prepare(QStringLiteral("SELECT value FROM meta WHERE key = ?"));
     q.addBindValue(noteKey(key));
-    if (!q.exec() || !q.next()) {
-        return {};
-    }
-    return q.value(0).toByteArray();
+    return readOne(q, out);
 }
 
-QMap<QString, QByteArray> StoreDatabase::notes(const QString &prefix) const
+bool StoreDatabase::notes(const QString &prefix, QMap<QString, QByteArray> *out) const
 {
-    QMap<QString, QByteArray> out;
+    out->clear();
     QSqlQuery q(mDb);
     q.setForwardOnly(true);
     // instr() compares characters, whatever the prefix holds (LIKE would read '%' and '_').
@@ -861,15 +945,17 @@ QMap<QString, QByteArray> StoreDatabase::notes(const QString &prefix) const
     if (q.exec()) {
         const qsizetype skip = noteKey(QString()).size();
         while (q.next()) {
-            out.insert(q.value(0).toString().mid(skip), q.value(1).toByteArray());
+            out->insert(q.value(0).toString().mid(skip), q.value(1).toByteArray());
         }
     }
+    // Some of them are no answer.
     if (q.lastError().type() != QSqlError::NoError) {
+        out->clear();
         mLastError = q.lastError().databaseText();
         mLastCode = q.lastError().nativeErrorCode().toInt();
-        qCWarning(OLVENDA_LOG) << "Cannot read the notes of the store:" << mLastError;
+        return false;
     }
-    return out;
+    return true;
 }
 
 bool StoreDatabase::removeNotes(const QString &prefix)
@@ -888,10 +974,10 @@ bool StoreDatabase::clear()
         && exec(QStringLiteral("DELETE FROM meta WHERE key != 'format'"));
 }
 
-QHash<Item::Id, QByteArray> StoreDatabase::heads(
-    Collection::Id collection, Item::Id first, Item::Id last) const
+bool StoreDatabase::heads(Collection::Id collection, Item::Id first, Item::Id last,
+    QHash<Item::Id, QByteArray> *out) const
 {
-    QHash<Item::Id, QByteArray> out;
+    out->clear();
     QSqlQuery q(mDb);
     q.setForwardOnly(true);
     q.prepare(
@@ -901,46 +987,50 @@ QHash<Item::Id, QByteArray> StoreDatabase::heads(
     q.addBindValue(last);
     if (q.exec()) {
         while (q.next()) {
-            out.insert(q.value(0).toLongLong(), q.value(1).toByteArray());
+            out->insert(q.value(0).toLongLong(), q.value(1).toByteArray());
         }
     }
-    return out;
+    // A row that cannot be read ends the rows as the last one does.
+    if (q.lastError().type() != QSqlError::NoError) {
+        out->clear();
+        mLastError = q.lastError().databaseText();
+        mLastCode = q.lastError().nativeErrorCode().toInt();
+        return false;
+    }
+    return true;
 }
 
-QByteArray StoreDatabase::head(Item::Id id) const
+bool StoreDatabase::head(Item::Id id, QByteArray *out) const
 {
+    out->clear();
     QSqlQuery q(mDb);
     q.prepare(QStringLiteral("SELECT head FROM items WHERE id = ?"));
     q.addBindValue(id);
-    if (!q.exec() || !q.next()) {
-        return {};
-    }
-    return q.value(0).toByteArray();
+    return readOne(q, out);
 }
 
-QByteArray StoreDatabase::payload(Item::Id id) const
+bool StoreDatabase::payload(Item::Id id, QByteArray *out) const
 {
+    out->clear();
     QSqlQuery q(mDb);
     q.prepare(QStringLiteral("SELECT payload FROM items WHERE id = ?"));
     q.addBindValue(id);
-    if (!q.exec() || !q.next()) {
-        mLastError = q.lastError().databaseText();
-        mLastCode = q.lastError().nativeErrorCode().toInt();
-        return {};
-    }
-    return q.value(0).toByteArray();
+    return readOne(q, out);
 }
 
-namespace
+bool StoreDatabase::readOne(QSqlQuery &query, QByteArray *out) const
 {
-sqlite3 *handleOf(const QSqlDatabase &db)
-{
-    const QVariant handle = db.isOpen() ? db.driver()->handle() : QVariant();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0) {
-        return nullptr;
+    if (query.exec() && query.next()) {
+        *out = query.value(0).toByteArray();
+        return true;
     }
-    return *static_cast<sqlite3 *const *>(handle.constData());
-}
+    // No row is no error; only the query's error tells a row that cannot be read from none.
+    if (query.lastError().type() == QSqlError::NoError) {
+        return true;
+    }
+    mLastError = query.lastError().databaseText();
+    mLastCode = query.lastError().nativeErrorCode().toInt();
+    return false;
 }
 
 qint64 StoreDatabase::maxRowSize() const

@@ -15,6 +15,7 @@
 
 #include <QMap>
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QString>
 
 #include <map>
@@ -86,22 +87,25 @@ public:
     // Bookkeeping beside the records that must agree with them (how far an import got), kept
     // in the database only and not loaded with the store. An empty value removes the note.
     bool setNote(const QString &key, const QByteArray &value);
-    QByteArray note(const QString &key) const;
+    // False when it cannot be read (error() tells why); a key without a note reads as empty.
+    bool note(const QString &key, QByteArray *out) const;
     // The notes whose keys begin with `prefix`, by key; and their removal.
-    QMap<QString, QByteArray> notes(const QString &prefix) const;
+    bool notes(const QString &prefix, QMap<QString, QByteArray> *out) const;
     bool removeNotes(const QString &prefix);
     // Empties every table (tests only).
     bool clear();
 
+    // The reads of message bytes: each false when the bytes cannot be read (error() tells why),
+    // which is no empty message; an item without them reads as empty.
     // The stored bytes of an item's payload; empty when it has none.
-    QByteArray payload(Item::Id id) const;
+    bool payload(Item::Id id, QByteArray *out) const;
     // The header bytes of message payloads (with the final line end, without the blank line).
-    QByteArray head(Item::Id id) const;
+    bool head(Item::Id id, QByteArray *out) const;
     // The same cut from a message's bytes, LF or CRLF; a message without a blank line is all head.
     static QByteArray messageHead(const QByteArray &payload);
     // The heads of the folder's items with ids from `first` to `last`.
-    QHash<Item::Id, QByteArray> heads(
-        Collection::Id collection, Item::Id first, Item::Id last) const;
+    bool heads(Collection::Id collection, Item::Id first, Item::Id last,
+        QHash<Item::Id, QByteArray> *out) const;
 
     // The last failure as a store result, with a text for the user.
     StoreResult error(const QString &what) const;
@@ -122,6 +126,8 @@ private:
     StoreResult createSchema();
     StoreResult upgrade(int from);
     bool exec(const QString &sql);
+    // The first column of the query's one row, or empty when there is none; false on an error.
+    bool readOne(QSqlQuery &query, QByteArray *out) const;
 
     QSqlDatabase mDb;
     QString mConnection;

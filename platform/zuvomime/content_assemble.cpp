@@ -9,6 +9,8 @@
 
 #include "zuvocodecs/zuvocodecs.h"
 
+#include <QByteArrayMatcher>
+
 #include <algorithm>
 #include <cstring>
 
@@ -252,6 +254,32 @@ QByteArray ContentPrivate::joinPieces(const Pieces &pieces, NewlineType newline)
         }
     }
     return out;
+}
+
+bool losslessContentIs(const Content &content, QByteArrayView bytes)
+{
+    // Bytes without a CRLF are their own LF form, which is then the lossless one: it is
+    // compared piece by piece where it would be joined.
+    static const QByteArrayMatcher crlf(QByteArrayLiteral("\r\n"));
+    if (crlf.indexIn(bytes) >= 0) {
+        return false;
+    }
+    ContentPrivate::Pieces pieces;
+    ContentPrivate::get(&content)->collectEncodedContent(pieces);
+    qsizetype at = 0;
+    for (const ContentPrivate::Piece &piece : std::as_const(pieces)) {
+        // A piece read with CRLF line ends is written without their CRs: not as it is here.
+        if (piece.lf && crlf.indexIn(piece.bytes) >= 0) {
+            return false;
+        }
+        const qsizetype n = piece.bytes.size();
+        if (n > bytes.size() - at
+            || (n > 0 && std::memcmp(piece.bytes.constData(), bytes.data() + at, size_t(n)) != 0)) {
+            return false;
+        }
+        at += n;
+    }
+    return at == bytes.size();
 }
 
 // ---- Content

@@ -27,6 +27,10 @@ ZUVOMIME_EXPORT QByteArray CRLFtoLF(const QByteArray &s);
 // which a signature may cover). That LF form holds "\r\n", which every reader takes for a CRLF
 // line end and so drops the CR; the CRLF form is given instead, which keeps every byte.
 ZUVOMIME_EXPORT QByteArray losslessContent(const Content &content);
+// Whether losslessContent(content) gives exactly `bytes` (those it was parsed from, say), found
+// without making it: a caller that holds the bytes keeps them instead of an equal copy. False
+// also for bytes with a CRLF line end, whose copy is made in either case.
+ZUVOMIME_EXPORT bool losslessContentIs(const Content &content, QByteArrayView bytes);
 
 // Where the head of a message ends, for LF and CRLF line ends alike: one past the line end of
 // its last field line, before the blank line ("\n" or "\r\n") that starts the body; 0 when the

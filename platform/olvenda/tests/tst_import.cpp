@@ -430,34 +430,41 @@ private Q_SLOTS:
     {
         QTest::addColumn<bool>("maildir");
         QTest::addColumn<bool>("allHead");
-        QTest::newRow("mbox, too big to read") << false << false;
-        QTest::newRow("mbox, too big once read") << false << true;
-        QTest::newRow("Maildir, too big to read") << true << false;
-        QTest::newRow("Maildir, too big once read") << true << true;
+        QTest::addColumn<qint64>("row");
+        QTest::newRow("mbox, too big to read") << false << false << qint64(256 * 1024);
+        QTest::newRow("mbox, too big once read") << false << true << qint64(256 * 1024);
+        QTest::newRow("Maildir, too big to read") << true << false << qint64(256 * 1024);
+        QTest::newRow("Maildir, too big once read") << true << true << qint64(256 * 1024);
+        // Megabytes, which the store writes after the row.
+        QTest::newRow("mbox, too big to read, large") << false << false << qint64(2 << 20);
+        QTest::newRow("Maildir, too big once read, large") << true << true << qint64(2 << 20);
     }
 
     void aMessageTooBigForTheStoreIsLeftOutAndTheOthersStored()
     {
         QFETCH(bool, maildir);
         QFETCH(bool, allHead);
-        const qint64 row = 256 * 1024;
+        QFETCH(qint64, row);
         QVERIFY(StoreBackend::self()->setMaxRowSize(row));
         const QByteArray small = "Subject: small\n\nA message the store takes.\n";
         QByteArray big = "Subject: big\n";
         if (allHead) {
             // Fits in a row once, not twice.
-            big += QByteArray("X-Filler: ") + QByteArray(130 * 1024, 'h') + '\n';
+            big += QByteArray("X-Filler: ") + QByteArray(row * 130 / 256, 'h') + '\n';
         } else {
-            big += '\n' + (QByteArray(76, 'b') + '\n').repeated(4000);
+            big += '\n' + (QByteArray(76, 'b') + '\n').repeated(row * 4000 / (256 * 1024));
         }
         // The store itself refuses it.
         auto *create = new ItemCreateJob(messageItem(big), mTarget);
         QVERIFY(!create->exec());
+        QVERIFY2(create->errorText().contains(QStringLiteral("too big")),
+            qPrintable(create->errorText()));
 
         const QByteArray after = QByteArray(small).replace("small", "after");
         const QList<QByteArray> messages = { small, big, after };
-        const QString source = mDir.filePath(
-            QStringLiteral("too-big-%1-%2").arg(maildir).arg(allHead) + (maildir ? "" : ".mbox"));
+        const QString source
+            = mDir.filePath(QStringLiteral("too-big-%1-%2-%3").arg(maildir).arg(allHead).arg(row)
+                + (maildir ? "" : ".mbox"));
         QString position;
         if (maildir) {
             for (int i = 0; i < messages.size(); ++i) {

@@ -400,8 +400,17 @@ private Q_SLOTS:
 
     // A large text body is indexed to its last word, whatever its charset: a phrase over any two
     // lines is found, and so are 8-bit words at the end.
+    // With CRLF line ends the store keeps another form than the bytes read, which the index
+    // then reads.
+    void aLargeBodyIsIndexedWhole_data()
+    {
+        QTest::addColumn<bool>("crlf");
+        QTest::newRow("LF") << false;
+        QTest::newRow("CRLF") << true;
+    }
     void aLargeBodyIsIndexedWhole()
     {
+        QFETCH(bool, crlf);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("large.mbox"));
         QFile file(path);
@@ -427,14 +436,17 @@ private Q_SLOTS:
             return prefix + QByteArray::number(i).rightJustified(14, '0');
         };
         for (const Body &body : bodies) {
-            QByteArray m = "From someone@example.org Sat Jan  1 00:00:00 2022\nSubject: large "
-                + QByteArray(body.name) + "\nContent-Type: text/plain" + body.charset
-                + "\nContent-Transfer-Encoding: 8bit\n\n";
-            m.reserve(lines * 16 + 1024);
+            QByteArray m = "Subject: large " + QByteArray(body.name) + "\nContent-Type: text/plain"
+                + body.charset + "\nContent-Transfer-Encoding: 8bit\n\n";
+            m.reserve(lines * 17 + 1024);
             for (int i = 0; i < lines; ++i) {
                 m += word(body.prefix, i) + '\n';
             }
-            file.write(m + body.last + " " + body.prefix + "end\n\n");
+            m += body.last + " " + body.prefix + "end\n";
+            if (crlf) {
+                m.replace("\n", "\r\n");
+            }
+            file.write("From someone@example.org Sat Jan  1 00:00:00 2022\n" + m + "\n");
         }
         file.close();
         const Collection folder = Testing::Store::createCollection(QStringLiteral("large"));

@@ -27,6 +27,7 @@
 #include "zuvocontacts/addressee.h"
 #include "zuvocontacts/contactgroup.h"
 #include "zuvomime/message.h"
+#include "zuvomime/util.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -70,6 +71,13 @@ QByteArray readFile(const QString &path)
 QByteArray hashOf(const QString &path)
 {
     return QCryptographicHash::hash(readFile(path), QCryptographicHash::Sha256);
+}
+
+// The head column of a stored message, as the store reads it.
+QByteArray storedHeadOf(Item::Id id)
+{
+    QByteArray head;
+    return StoreBackend::self()->database()->head(id, &head) ? head : QByteArray("(unreadable)");
 }
 
 // An mbox of `count` messages, each the template with %1 its number.
@@ -921,6 +929,90 @@ private Q_SLOTS:
         QCOMPARE(treeHashOf(indexPath), indexBefore);
     }
 
+    // A page of the messages' table damaged while the store is open (a bad disk): reading the
+    // messages on it fails and says so, as a whole message, a single header and a folder's
+    // headers alike; none reads as an empty message or as missing.
+    void aDamagedPageReadWhileOpenIsAnError()
+    {
+        QVERIFY(Testing::Store::open(mPath));
+        const Collection folder = Testing::Store::createCollection(QStringLiteral("inbox"));
+        const QString mbox = mDir.filePath(QStringLiteral("damaged-later-%1.mbox").arg(mCounter));
+        const int count = 3000;
+        const QString filler(400, QLatin1Char('w'));
+        QVERIFY(writeMbox(mbox, count,
+            QStringLiteral("From a@example.org Sat Jan  2 10:00:00 2027\nSubject: message %1\n"
+                           "Message-ID: <%1@example.org>\n\nThe body of %1, ")
+                + filler + QStringLiteral("\n\n")));
+        QCOMPARE(Testing::Store::importMbox(mbox, folder), count);
+        Testing::Store::reset();
+
+        // A page a quarter in: the store reads it when it opens, and has let it go by the end.
+        const int pageSize = sqlite(mPath, QStringLiteral("PRAGMA page_size")).toInt();
+        QVERIFY(pageSize > 0);
+        const qint64 pages = QFileInfo(mPath).size() / pageSize;
+        const qint64 page = sqlite(mPath,
+            QStringLiteral("SELECT pageno FROM dbstat WHERE name = 'items' AND pagetype = 'leaf' "
+                           "ORDER BY abs(pageno - %1) LIMIT 1")
+                .arg(pages / 4))
+                                .toLongLong();
+        QVERIFY2(page > 1, "no page of the messages' table found");
+        QString error;
+        QVERIFY2(Testing::Store::open(mPath, &error), qPrintable(error));
+        {
+            QFile file(mPath);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.seek((page - 1) * pageSize));
+            QCOMPARE(file.write(QByteArray(pageSize, '\x5a')), qint64(pageSize));
+        }
+
+        // What the store holds in memory is listed whole.
+        auto *list = new ItemFetchJob(folder);
+        QVERIFY(list->exec());
+        const Item::List items = list->items();
+        QCOMPARE(items.size(), count);
+        int unreadable = 0;
+        for (const Item &item : items) {
+            for (const bool header : { false, true }) {
+                auto *fetch = new ItemFetchJob(Item(item.id()));
+                if (header) {
+                    fetch->fetchScope().fetchPayloadPart(MessagePart::Header);
+                } else {
+                    fetch->fetchScope().fetchFullPayload();
+                }
+                if (!fetch->exec()) {
+                    QCOMPARE(fetch->error(), int(Job::StoreFailed));
+                    QVERIFY2(fetch->errorText().contains(QStringLiteral("is damaged")),
+                        qPrintable(fetch->errorText()));
+                    unreadable += header ? 0 : 1;
+                    continue;
+                }
+                const MessagePtr message = fetch->items().value(0).payload<MessagePtr>();
+                QVERIFY(message);
+                const QString number = message->subject()->asUnicodeString().mid(8);
+                QVERIFY2(!number.isEmpty(), "a message read as empty");
+                if (!header) {
+                    QCOMPARE(message->body(),
+                        QStringLiteral("The body of %1, %2\n").arg(number, filler).toUtf8());
+                }
+            }
+        }
+        QVERIFY(unreadable > 0);
+        QVERIFY(unreadable < count);
+
+        for (const bool header : { false, true }) {
+            auto *fetch = new ItemFetchJob(folder);
+            if (header) {
+                fetch->fetchScope().fetchPayloadPart(MessagePart::Header);
+            } else {
+                fetch->fetchScope().fetchFullPayload();
+            }
+            QVERIFY(!fetch->exec());
+            QCOMPARE(fetch->error(), int(Job::StoreFailed));
+            QVERIFY2(fetch->errorText().contains(QStringLiteral("is damaged")),
+                qPrintable(fetch->errorText()));
+        }
+    }
+
     void aStoreInUseElsewhereIsRefused()
     {
         QVERIFY(Testing::Store::open(mPath));
@@ -955,17 +1047,25 @@ private Q_SLOTS:
             QStringLiteral("Error: database is locked"));
     }
 
+    // A message of some hundred kilobytes, and one large enough to be written after its row.
+    void aFullDiskLosesNothing_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::newRow("200 KiB") << 200 * 1024;
+        QTest::newRow("2 MiB") << 2 * 1024 * 1024;
+    }
     void aFullDiskLosesNothing()
     {
+        QFETCH(int, size);
         QVERIFY(Testing::Store::open(mPath));
         const Collection folder = Testing::Store::createCollection(QStringLiteral("inbox"));
         const Item first
             = Testing::Store::createItem(messageItem("Subject: first\n\nsmall\n"), folder);
         QVERIFY(first.isValid());
-        // A dozen pages hold the tables and the first message, not a second one of 200 KiB.
+        // A dozen pages hold the tables and the first message, not a second one.
         QVERIFY(Testing::Store::limitDatabaseSize(12));
 
-        const QByteArray big = "Subject: big\n\n" + QByteArray(200 * 1024, 'b') + '\n';
+        const QByteArray big = "Subject: big\n\n" + QByteArray(size, 'b') + '\n';
         auto *create = new ItemCreateJob(messageItem(big), folder);
         QVERIFY(!create->exec());
         QCOMPARE(create->error(), int(Job::StoreFailed));
@@ -1164,7 +1264,7 @@ private Q_SLOTS:
             QStringLiteral("Second file"));
         QVERIFY(head.payload<MessagePtr>()->body().isEmpty());
         // What a list reads is the header, not the message.
-        const QByteArray storedHead = StoreBackend::self()->database()->head(stored.id());
+        const QByteArray storedHead = storedHeadOf(stored.id());
         QVERIFY(storedHead.contains("Subject: Second file\n"));
         QVERIFY(!storedHead.contains("Second.\n"));
 
@@ -1190,7 +1290,7 @@ private Q_SLOTS:
         const Item stored = Testing::Store::createItem(messageItem(bytes), folder);
         QVERIFY(Testing::Store::open(mPath));
 
-        const QByteArray storedHead = StoreBackend::self()->database()->head(stored.id());
+        const QByteArray storedHead = storedHeadOf(stored.id());
         QCOMPARE(storedHead, QByteArray("From: a@example.org\r\nSubject: cr test\r\r\n"));
         const Item full = Testing::Store::item(stored.id());
         QCOMPARE(full.payload<MessagePtr>()->encodedContent(ZuvoMime::NewlineType::CRLF), bytes);
@@ -1248,6 +1348,99 @@ private Q_SLOTS:
             seen.insert(subject);
         }
         QCOMPARE(seen.size(), 5000);
+    }
+
+    // A message of some megabytes, stored new, imported or as a change of a small one: the
+    // store's file holds its bytes whole (as Python's sqlite3 and email read them), its head
+    // and the item's attributes beside them, and it reads back byte for byte after a restart.
+    void aLargeMessageIsStoredWholeAndReadBack_data()
+    {
+        QTest::addColumn<QString>("road");
+        QTest::addColumn<bool>("crlf");
+        for (const char *road : { "created", "imported", "changed" }) {
+            QTest::newRow(QByteArray(road).append(", LF").constData()) << road << false;
+            QTest::newRow(QByteArray(road).append(", CRLF").constData()) << road << true;
+        }
+    }
+    void aLargeMessageIsStoredWholeAndReadBack()
+    {
+        ZUVO_REQUIRE(QFile::exists(QStringLiteral("/usr/bin/python3")), "python3 is not installed");
+        QFETCH(QString, road);
+        QFETCH(bool, crlf);
+        QVERIFY(Testing::Store::open(mPath));
+        const Collection folder = Testing::Store::createCollection(QStringLiteral("inbox"));
+        QByteArray bytes = "From: a@example.org\nSubject: large\nMessage-ID: <large@example.org>\n"
+                           "Content-Type: text/plain; charset=utf-8\n\n";
+        const int lines = 80000;
+        for (int i = 0; i < lines; ++i) {
+            bytes += "line " + QByteArray::number(i) + " of the large message, and more words\n";
+        }
+        QVERIFY(bytes.size() > 3 * 1024 * 1024);
+        if (crlf) {
+            bytes.replace("\n", "\r\n");
+        }
+        // What the store keeps: the LF form.
+        const QByteArray stored = QByteArray(bytes).replace("\r\n", "\n");
+        Item::Id id = -1;
+        if (road == QLatin1String("imported")) {
+            const QString mbox = mDir.filePath(QStringLiteral("large-%1.mbox").arg(mCounter));
+            QFile file(mbox);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("From a@example.org Sat Jan  2 10:00:00 2027\n" + bytes + "\n");
+            file.close();
+            QCOMPARE(Testing::Store::importMbox(mbox, folder), 1);
+            id = Testing::Store::items(folder).value(0).id();
+        } else {
+            Item item
+                = messageItem(road == QLatin1String("created") ? bytes : "Subject: small\n\nx\n");
+            item.attribute<ErrorAttribute>(Item::AddIfMissing)->setMessage(QStringLiteral("kept"));
+            item = Testing::Store::createItem(item, folder);
+            QVERIFY(item.isValid());
+            if (road == QLatin1String("changed")) {
+                item.setPayload<MessagePtr>(messageItem(bytes).payload<MessagePtr>());
+                auto *modify = new ItemModifyJob(item);
+                QVERIFY2(modify->exec(), qPrintable(modify->errorText()));
+            }
+            id = item.id();
+        }
+        QVERIFY(id > 0);
+        QVERIFY(Testing::Store::open(mPath));
+        auto *fetch = new ItemFetchJob(Item(id));
+        fetch->fetchScope().fetchFullPayload();
+        fetch->fetchScope().fetchAllAttributes();
+        QVERIFY(fetch->exec());
+        const Item read = fetch->items().value(0);
+        QVERIFY(read.hasPayload<MessagePtr>());
+        QCOMPARE(ZuvoMime::losslessContent(*read.payload<MessagePtr>()), stored);
+        QCOMPARE(read.size(), qint64(stored.size()));
+        if (road != QLatin1String("imported")) {
+            QCOMPARE(read.attribute<ErrorAttribute>()->message(), QStringLiteral("kept"));
+        }
+        const QByteArray head = storedHeadOf(id);
+        QCOMPARE(head, stored.left(stored.indexOf("\n\n") + 1));
+        Testing::Store::reset();
+
+        // Read from the file by others: the row's payload, head and size.
+        QProcess python;
+        python.start(QStringLiteral("/usr/bin/python3"),
+            { QStringLiteral("-c"),
+                QStringLiteral(
+                    "import sqlite3, sys, email, email.policy\n"
+                    "db = sqlite3.connect('file:' + sys.argv[1] + '?mode=ro', uri=True)\n"
+                    "payload, head, size = db.execute('SELECT payload, head, size FROM items "
+                    "WHERE id = ?', (int(sys.argv[2]),)).fetchone()\n"
+                    "m = email.message_from_bytes(payload, policy=email.policy.default)\n"
+                    "body = m.get_content().splitlines()\n"
+                    "print(len(payload), size, payload.startswith(head) and payload[len(head):"
+                    "len(head) + 1] == b'\\n', m['Subject'], len(body), body[-1])\n"),
+                mPath, QString::number(id) });
+        QVERIFY(python.waitForFinished(60000));
+        QCOMPARE(python.exitCode(), 0);
+        QCOMPARE(QString::fromUtf8(python.readAllStandardOutput()).trimmed(),
+            QStringLiteral("%1 %1 True large %2 line %3 of the large message, and more words")
+                .arg(stored.size())
+                .arg(lines)
+                .arg(lines - 1));
     }
 
 private:

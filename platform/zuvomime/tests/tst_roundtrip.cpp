@@ -99,6 +99,52 @@ private Q_SLOTS:
         QCOMPARE(msg.encodedContent(), expected);
     }
 
+    void losslessContentIsTheBytesRead_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QByteArray>("change");
+        for (const QString &f : ZuvoMimeTest::messageFixtures()) {
+            const QByteArray raw = readFixture(f);
+            const QByteArray lf = CRLFtoLF(raw);
+            for (const QByteArray &change : { QByteArray(), QByteArray("subject"),
+                     QByteArray("body"), QByteArray("assemble") }) {
+                const QByteArray tag = f.toLatin1() + (change.isEmpty() ? "" : " " + change);
+                QTest::newRow(tag + " as read") << raw << change;
+                QTest::newRow(tag + " LF") << lf << change;
+                QTest::newRow(tag + " CRLF") << LFtoCRLF(lf) << change;
+            }
+        }
+    }
+    void losslessContentIsTheBytesRead()
+    {
+        // The store keeps the bytes a message was read from when they are what it would write:
+        // never when they differ, and for all plain mail read as it is.
+        QFETCH(QByteArray, bytes);
+        QFETCH(QByteArray, change);
+        Message msg;
+        msg.setContent(bytes);
+        msg.parse();
+        if (change == "subject") {
+            msg.subject(true)->fromUnicodeString(QStringLiteral("Another subject"));
+        } else if (change == "body") {
+            Content *leaf = &msg;
+            while (!leaf->contents().isEmpty()) {
+                leaf = leaf->contents().constLast();
+            }
+            leaf->setBody(leaf->body() + "One more line.\n");
+        } else if (change == "assemble") {
+            msg.assemble();
+        }
+        const bool same = losslessContent(msg) == bytes;
+        QCOMPARE(losslessContentIs(msg, bytes), same && !bytes.contains("\r\n"));
+        // Only the whole of them.
+        QVERIFY(!losslessContentIs(msg, bytes + "\n"));
+        QVERIFY(bytes.isEmpty() || !losslessContentIs(msg, bytes.chopped(1)));
+        if (change.isEmpty() || change == "assemble") {
+            QCOMPARE(losslessContentIs(msg, bytes), !bytes.contains("\r\n"));
+        }
+    }
+
     void crlfReadsAsLF_data()
     {
         QTest::addColumn<QString>("file");
