@@ -1011,6 +1011,14 @@ private Q_SLOTS:
             QVERIFY2(fetch->errorText().contains(QStringLiteral("is damaged")),
                 qPrintable(fetch->errorText()));
         }
+
+        // A copy would hold empty messages: it is refused, and nothing is copied.
+        const Collection other = Testing::Store::createCollection(QStringLiteral("other"));
+        auto *copy = new ItemCopyJob(items, other);
+        QVERIFY(!copy->exec());
+        QVERIFY2(copy->errorText().contains(QStringLiteral("is damaged")),
+            qPrintable(copy->errorText()));
+        QVERIFY(Testing::Store::items(other).isEmpty());
     }
 
     void aStoreInUseElsewhereIsRefused()
