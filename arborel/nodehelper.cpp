@@ -89,8 +89,10 @@ bool writeReadOnlyFile(const QString &path, const QByteArray &data)
 {
     // The directory is new and private, so the file cannot exist yet; refusing an existing name
     // keeps a planted link from redirecting the write.
+    // Made read-only for its owner as it is created: the open handle still writes it, and no
+    // second step can fail to take the other rights away.
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner)) {
         qCWarning(ARBOREL_LOG) << "Failed to write note to file:" << file.errorString();
         return false;
     }
@@ -100,10 +102,6 @@ bool writeReadOnlyFile(const QString &path, const QByteArray &data)
         file.close();
         file.remove();
         return false;
-    }
-    if (!file.setPermissions(QFileDevice::ReadOwner)) {
-        qCWarning(ARBOREL_LOG) << "Cannot make temporary file read-only:" << path
-                               << file.errorString();
     }
     return true;
 }
@@ -208,9 +206,9 @@ void NodeHelperPrivate::resetTempFileIndex()
 QString NodeHelperPrivate::messageDir()
 {
     AttachmentTemporaryFilesDirs *holder = currentHolder();
-    // A folder taken away under us (a cleaner of the temporary directory) is made again rather
-    // than leaving every later part without a file.
-    if (mMessageDirHolder == holder && !mMessageDir.isEmpty() && QFileInfo(mMessageDir).isDir()) {
+    // A folder taken away under us (a cleaner of the temporary directory) is made again: the
+    // caller forgets it when a folder inside it cannot be made.
+    if (mMessageDirHolder == holder && !mMessageDir.isEmpty()) {
         return mMessageDir;
     }
     // Created in one step with a unique name and owner-only access, so no other user can take
@@ -1100,20 +1098,29 @@ QString NodeHelper::createTempDir(const QString &param)
         qCWarning(ARBOREL_LOG) << "Refusing temporary directory name" << param;
         return QString();
     }
-    const QString parent = d->messageDir();
-    if (parent.isEmpty()) {
-        return QString();
+    // A message folder that a cleaner of the temporary directory took away is made again once,
+    // rather than leaving every later part without a file; a page of many pictures does not pay
+    // a look at the folder for each.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const QString parent = d->messageDir();
+        if (parent.isEmpty()) {
+            return QString();
+        }
+        // Nobody else may enter the message's folder, so a plain serial keeps the names apart;
+        // the index stays in the name, so the path leads back to the node.
+        const QString path = parent + QLatin1Char('/') + QString::number(++d->mNodeDirSerial)
+            + QLatin1String(".index.") + param;
+        if (QDir().mkdir(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner)) {
+            d->currentHolder()->addTempDir(path);
+            return path;
+        }
+        if (attempt > 0 || QFileInfo(parent).isDir()) {
+            qCWarning(ARBOREL_LOG) << "Cannot create temporary directory:" << path;
+            return QString();
+        }
+        d->mMessageDir.clear();
     }
-    // Nobody else may enter the message's folder, so a plain serial keeps the names apart; the
-    // index stays in the name, so the path leads back to the node.
-    const QString path = parent + QLatin1Char('/') + QString::number(++d->mNodeDirSerial)
-        + QLatin1String(".index.") + param;
-    d->currentHolder()->addTempDir(path);
-    if (!QDir().mkdir(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner)) {
-        qCWarning(ARBOREL_LOG) << "Cannot create temporary directory:" << path;
-        return QString();
-    }
-    return path;
+    return QString();
 }
 
 void NodeHelper::addTempFile(const QString &file)

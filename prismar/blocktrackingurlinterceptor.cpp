@@ -231,6 +231,10 @@ class BlockTrackingUrlInterceptorPrivate
 {
 public:
     QList<BlockTrackingUrlInterceptor::TrackerBlackList> mBlackList;
+    // All the rows' patterns as one: most addresses match none, and one search answers that
+    // where a search a row would cost each address the table's length in set-ups. Only an
+    // address it matches is put to the rows, for the first that matches.
+    QRegularExpression mAnyRow;
     bool mEnabled = false;
 };
 
@@ -245,9 +249,14 @@ BlockTrackingUrlInterceptor::BlockTrackingUrlInterceptor(QObject *parent)
             QString::fromLatin1(row.url), QString::fromLatin1(row.pattern)));
     }
     // Every request passes the table: compile each pattern once, now.
+    QStringList alternatives;
     for (TrackerBlackList &row : d->mBlackList) {
         row.mPattern.optimize();
+        alternatives.append(QLatin1String("(?:") + row.mPattern.pattern() + QLatin1Char(')'));
     }
+    d->mAnyRow = QRegularExpression(
+        alternatives.join(QLatin1Char('|')), QRegularExpression::CaseInsensitiveOption);
+    d->mAnyRow.optimize();
 }
 
 BlockTrackingUrlInterceptor::~BlockTrackingUrlInterceptor() = default;
@@ -273,6 +282,9 @@ bool BlockTrackingUrlInterceptor::interceptRequest(const QUrl &url)
         qCDebug(PRISMAR_BLOCK_TRACKING_URL_LOG) << " Tracking url " << url;
     }
     const QString text = matchingText(url);
+    if (d->mAnyRow.isValid() && !d->mAnyRow.match(text).hasMatch()) {
+        return false;
+    }
     for (const TrackerBlackList &row : std::as_const(d->mBlackList)) {
         if (row.mPattern.match(text).hasMatch()) {
             qCDebug(PRISMAR_BLOCK_TRACKING_URL_LOG) << " found tracker " << row;

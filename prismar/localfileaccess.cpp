@@ -150,11 +150,24 @@ bool isAllowed(const QUrl &url)
     if (!host.isEmpty() && host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) != 0) {
         return false;
     }
-    const QString file = normalized(url.toLocalFile());
+    Registry &r = registry();
+    // Every picture of a page comes this way, two or three times each: the file that lies right
+    // in a registered folder, named as the viewer wrote it, is answered with a look at the file
+    // and one at the folder instead of resolving every step of the path. Such a name resolves to
+    // itself when the file is no link, so the answer is the one the full check below gives.
+    const QString clean = QDir::cleanPath(QDir::fromNativeSeparators(url.toLocalFile()));
+    if (const qsizetype slash = clean.lastIndexOf(QLatin1Char('/')); slash > 0) {
+        const auto it = r.directories.constFind(clean.left(slash));
+        struct stat st;
+        if (it != r.directories.cend() && ::lstat(QFile::encodeName(clean).constData(), &st) == 0
+            && S_ISREG(st.st_mode) && stillThere(it.key(), *it)) {
+            return true;
+        }
+    }
+    const QString file = normalized(clean);
     if (!QDir::isAbsolutePath(file)) {
         return false;
     }
-    Registry &r = registry();
     if (r.files.contains(file)) {
         return QFileInfo(file).isFile();
     }

@@ -105,6 +105,16 @@ private Q_SLOTS:
         Prismar::LocalFileAccess::addAllowedDirectory(mAllowedDir.path());
         writePng(mAllowedDir.filePath(QStringLiteral("inside.png")));
         writePng(mOtherDir.filePath(QStringLiteral("outside.png")));
+        // Links right in an allowed folder: the one to a file elsewhere must not open it, the
+        // one to the folder's own file names nothing else.
+        QVERIFY(QFile::link(mOtherDir.filePath(QStringLiteral("outside.png")),
+            mAllowedDir.filePath(QStringLiteral("link-out.png"))));
+        QVERIFY(QFile::link(QStringLiteral("/etc/passwd"),
+            mAllowedDir.filePath(QStringLiteral("link-passwd.png"))));
+        QVERIFY(QFile::link(mAllowedDir.filePath(QStringLiteral("inside.png")),
+            mAllowedDir.filePath(QStringLiteral("link-in.png"))));
+        QVERIFY(QDir(mAllowedDir.path()).mkdir(QStringLiteral("sub")));
+        writePng(mAllowedDir.filePath(QStringLiteral("sub/deeper.png")));
         qRegisterMetaType<Prismar::BlockTrackingUrlInterceptor::TrackerBlackList>();
     }
 
@@ -118,6 +128,18 @@ private Q_SLOTS:
         QTest::newRow("render dir itself is no file below it")
             << QUrl::fromLocalFile(mAllowedDir.path()) << false;
         QTest::newRow("elsewhere") << QUrl::fromLocalFile(outside) << false;
+        QTest::newRow("link in the render dir to a file elsewhere")
+            << QUrl::fromLocalFile(mAllowedDir.filePath(QStringLiteral("link-out.png"))) << false;
+        QTest::newRow("link in the render dir to a system file")
+            << QUrl::fromLocalFile(mAllowedDir.filePath(QStringLiteral("link-passwd.png")))
+            << false;
+        QTest::newRow("link in the render dir to its own file")
+            << QUrl::fromLocalFile(mAllowedDir.filePath(QStringLiteral("link-in.png"))) << true;
+        QTest::newRow("below a folder of the render dir")
+            << QUrl::fromLocalFile(mAllowedDir.filePath(QStringLiteral("sub/deeper.png"))) << true;
+        QTest::newRow("render file, spelled with dot steps") << QUrl(
+            QUrl::fromLocalFile(mAllowedDir.path()).toString()
+            + QStringLiteral("/sub/.././inside.png")) << true;
         QTest::newRow("home") << QUrl::fromLocalFile(
             QDir::homePath() + QStringLiteral("/.ssh/id_rsa"))
                               << false;

@@ -6,7 +6,13 @@
 // sizes each (a digest, inline pictures, a deep quote line, many links), one round each, with
 // each time's ratio to the engine alone and, for each pair, how the time grew with the size. The
 // inline pictures are held against the engine alone on the same page with the pictures written
-// as data: URLs; each line also says how many temporary folders the viewer left.
+// as data: URLs; each line also says how many temporary folders the viewer left, when the page
+// went to the engine, and two more times of the engine alone that part what the pictures cost on
+// their road: the page with the pictures as file: URLs of the very files the viewer wrote (the
+// engine's loading of files), and the page as shown with only a bare redirect of each "cid:" to
+// its file (the redirect's own cost in the engine). What the viewer takes beyond the last one is
+// ours.
+#include "vistrel/render/webengineembedpart.h"
 #include "vistrel/support/vistrelsettings.h"
 #include "vistrel/viewer/mailwebengineview.h"
 #include "vistrel/viewer/viewer.h"
@@ -23,7 +29,12 @@
 #include <QTextStream>
 #include <QTimer>
 #include <QWebEnginePage>
+#include <QWebEngineProfile>
 #include <QWebEngineScript>
+#include <QWebEngineUrlRequestInfo>
+#include <QWebEngineUrlRequestInterceptor>
+#include <QWebEngineUrlRequestJob>
+#include <QWebEngineUrlSchemeHandler>
 
 #include <algorithm>
 
@@ -105,6 +116,64 @@ qint64 engineOnly(const QString &html)
     return clock.elapsed();
 }
 
+// The engine alone on the page as the viewer showed it, "cid:" links and all, with nothing of
+// ours but the least the road takes: an interceptor that redirects each registered "cid:" to its
+// file, and a handler that fails the rest. What it takes over the page with the pictures as
+// file: URLs is what the redirect costs in the engine.
+class BareCidRedirect : public QWebEngineUrlRequestInterceptor
+{
+public:
+    using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
+    void interceptRequest(QWebEngineUrlRequestInfo &info) override
+    {
+        const QUrl url = info.requestUrl();
+        if (url.scheme() == QLatin1String("cid")) {
+            const QString target
+                = Vistrel::WebEngineEmbedPart::self()->contentUrl(url.path(QUrl::FullyDecoded));
+            if (!target.isEmpty()) {
+                info.redirect(QUrl(target));
+            }
+        }
+    }
+};
+
+class FailingCidHandler : public QWebEngineUrlSchemeHandler
+{
+public:
+    using QWebEngineUrlSchemeHandler::QWebEngineUrlSchemeHandler;
+    void requestStarted(QWebEngineUrlRequestJob *job) override
+    {
+        job->fail(QWebEngineUrlRequestJob::UrlNotFound);
+    }
+};
+
+qint64 engineWithBareRedirect(const QString &html)
+{
+    QWebEngineProfile profile;
+    BareCidRedirect interceptor;
+    FailingCidHandler handler;
+    profile.setUrlRequestInterceptor(&interceptor);
+    profile.installUrlSchemeHandler(QByteArrayLiteral("cid"), &handler);
+    qint64 elapsed = 0;
+    {
+        QWebEnginePage page(&profile);
+        QWebEngineView view;
+        view.setPage(&page);
+        view.resize(1000, 800);
+        view.show();
+        QEventLoop loop;
+        QObject::connect(&view, &QWebEngineView::loadFinished, &loop, &QEventLoop::quit);
+        QElapsedTimer clock;
+        clock.start();
+        view.setContent(html.toUtf8(), QStringLiteral("text/html;charset=UTF-8"),
+            QUrl(QStringLiteral("file:///")));
+        loop.exec();
+        elapsed = clock.elapsed();
+        view.setPage(nullptr);
+    }
+    return elapsed;
+}
+
 // How many pictures of the shown page have loaded.
 int loadedPictures(Vistrel::Viewer &viewer)
 {
@@ -157,6 +226,24 @@ QString withDataPictures(QString html)
     static const QRegularExpression cid(QStringLiteral("cid:[^\"'\\s>]+"));
     return html.replace(
         cid, QStringLiteral("data:image/png;base64,") + QString::fromLatin1(tinyPng));
+}
+
+// The page the viewer showed with each inline picture's "cid:" link replaced by the file the
+// viewer wrote the picture to: what the engine alone takes for that page is what its loading of
+// the files costs, without the redirect and the checks of ours on the way.
+QString withFilePictures(QString html)
+{
+    static const QRegularExpression cid(QStringLiteral("cid:([^\"'\\s>]+)"));
+    QString result;
+    qsizetype last = 0;
+    for (auto it = cid.globalMatch(html); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        result += QStringView(html).sliced(last, match.capturedStart() - last);
+        result += Vistrel::WebEngineEmbedPart::self()->contentUrl(
+            QUrl::fromPercentEncoding(match.captured(1).toUtf8()));
+        last = match.capturedEnd();
+    }
+    return result.append(QStringView(html).sliced(last));
 }
 
 // The viewer's temporary folders now in the temporary directory.
@@ -256,6 +343,8 @@ struct Figures
 {
     qint64 loadMs = 0;
     qint64 longestStallMs = 0;
+    // Until the engine starts to load the page: the parsing and writing of ours.
+    qint64 startedMs = 0;
 };
 
 Figures showOnce(Vistrel::Viewer &viewer, const QByteArray &data)
@@ -276,6 +365,13 @@ Figures showOnce(Vistrel::Viewer &viewer, const QByteArray &data)
     });
     auto connection = QObject::connect(
         viewer.mailWebEngineView(), &QWebEngineView::loadFinished, &loop, [&]() { loop.quit(); });
+    qint64 startedMs = -1;
+    auto started
+        = QObject::connect(viewer.mailWebEngineView(), &QWebEngineView::loadStarted, &loop, [&]() {
+              if (startedMs < 0) {
+                  startedMs = clock.elapsed();
+              }
+          });
     ticker.start();
     sinceTick.start();
     clock.start();
@@ -285,7 +381,9 @@ Figures showOnce(Vistrel::Viewer &viewer, const QByteArray &data)
     figures.loadMs = clock.elapsed();
     longest = std::max(longest, sinceTick.elapsed());
     figures.longestStallMs = longest;
+    figures.startedMs = startedMs;
     QObject::disconnect(connection);
+    QObject::disconnect(started);
     return figures;
 }
 }
@@ -369,6 +467,7 @@ int main(int argc, char *argv[])
     for (const auto &[name, data, big, shape, size] : mails) {
         QList<qint64> loads;
         qint64 stall = 0;
+        QList<qint64> starts;
         // Inline pictures are a part of HTML mail: shown as HTML, as a reader who allows it has
         // them; every other shape in the default display.
         Vistrel::VistrelSettings::setHtmlMail(shape == QLatin1String("cid"));
@@ -380,6 +479,7 @@ int main(int argc, char *argv[])
             const Figures figures = showOnce(viewer, data);
             foldersAdded = std::max(foldersAdded, temporaryFolders() - foldersBefore);
             loads.append(figures.loadMs);
+            starts.append(figures.startedMs);
             stall = std::max(stall, figures.longestStallMs);
         }
         std::sort(loads.begin(), loads.end());
@@ -387,6 +487,8 @@ int main(int argc, char *argv[])
         const int shownPictures = pictures ? loadedPictures(viewer) : 0;
         const QString page = shownPage(viewer);
         const qint64 engine = engineOnly(pictures ? withDataPictures(page) : page);
+        const qint64 engineFiles = pictures ? engineOnly(withFilePictures(page)) : 0;
+        const qint64 engineRedirect = pictures ? engineWithBareRedirect(page) : 0;
         const qint64 median = loads.at(loads.size() / 2);
         out << name << " (" << data.size() << " bytes): median " << median
             << " ms to the loaded page, longest event-loop stall " << stall
@@ -395,7 +497,18 @@ int main(int argc, char *argv[])
             << "x the engine alone" << (pictures ? " with the pictures as data: URLs" : "")
             << "); temporary folders left: " << foldersAdded;
         if (pictures) {
-            out << "; pictures shown: " << shownPictures;
+            std::sort(starts.begin(), starts.end());
+            out << "; pictures shown: " << shownPictures << "; the page went to the engine after "
+                << starts.at(starts.size() / 2) << " ms"
+                << "; the engine alone with the pictures as file: URLs of the viewer's files "
+                << engineFiles << " ms ("
+                << QString::number(
+                       double(median) / double(std::max<qint64>(engineFiles, 1)), 'f', 2)
+                << "x); with a bare redirect of the cid: links to those files " << engineRedirect
+                << " ms ("
+                << QString::number(
+                       double(median) / double(std::max<qint64>(engineRedirect, 1)), 'f', 2)
+                << "x)";
         }
         out << Qt::endl;
         if (!shape.isEmpty() && shape == lastShape && lastSize > 0 && lastLoad > 0) {
