@@ -133,6 +133,8 @@ void ModelPrivate::deleteDetachedQueued()
 
 void ModelPrivate::clear()
 {
+    // The tree goes: nothing of it is raised or re-sorted first.
+    maxDatesToRaise.clear();
     if (!notificationTarget) {
         // A job that disconnected the view opened a layout change; it is closed before the reset.
         reconnectView();

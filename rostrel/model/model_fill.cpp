@@ -361,11 +361,15 @@ void ModelPrivate::disconnectView()
     for (const QModelIndex &index : std::as_const(disconnectedPersistent)) {
         disconnectedAlive.insert(static_cast<Item *>(index.internalPointer()));
     }
+    pendingPaths.clear();
     notificationTarget = nullptr;
 }
 
 void ModelPrivate::reconnectView()
 {
+    // Still disconnected: the moves of the re-sorted threads are part of the one layout change.
+    raiseDeferredMaxDates();
+    pendingPaths.clear();
     notificationTarget = q;
     view->modelAboutToEmitLayoutChanged();
     // Rows moved by many insertions at once: the cached rows of the kept items' siblings are set
@@ -466,6 +470,12 @@ bool ModelPrivate::runJobPasses(ViewFillJob *job, QElapsedTimer &clock)
 {
     while (true) {
         bool yielded = false;
+        if (job->pass != ViewFillJob::Fill && job->pass != ViewFillJob::ParentLookup
+            && job->pass != ViewFillJob::SubjectGuess) {
+            // What follows removes messages, reads their changed dates or groups and sorts the
+            // threads by their newest date.
+            raiseDeferredMaxDates();
+        }
         switch (job->pass) {
         case ViewFillJob::Fill:
             yielded = fillPass(job, clock);
@@ -641,6 +651,7 @@ bool ModelPrivate::cleanupPass(ViewFillJob *job, QElapsedTimer &clock)
         // message that is gone (nor a new one born at the same address).
         disconnectedAlive.remove(mi);
         filterPending.remove(mi);
+        pendingPaths.remove(mi);
         delete mi;
         ++job->currentIndex;
         if (job->currentIndex <= job->lastIndex && shouldYield(job->currentIndex, clock)) {

@@ -571,6 +571,11 @@ void ModelPrivate::adoptMessage(Item *parent, MessageItem *mi, bool recordInCach
         filterPending.insert(mi);
     }
     if (parent != rootItem && !sameParent) {
-        raiseAncestorMaxDates(mi);
+        if (!viewConnected() && parent->type() == Item::Message && !raisingDeferredMaxDates) {
+            // Raised when the view is told, or before a thread is grouped by its newest date.
+            maxDatesToRaise.push_back(mi);
+        } else {
+            raiseAncestorMaxDates(mi);
+        }
     }
 }
