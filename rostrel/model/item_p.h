@@ -50,6 +50,17 @@ constexpr int MaxOpenedDepth = 1000;
 
 // Whether the item lies `levels` or more below the root (a top-level row lies 1 below it); walks
 // no more than that many parents.
+// How many levels below the root the item lies, counted up to `limit` at most (no more parents
+// walked than that).
+inline int nestingDepth(const Item *item, int limit)
+{
+    int depth = 0;
+    for (const Item *up = item; up && up->parent() && depth < limit; up = up->parent()) {
+        ++depth;
+    }
+    return depth;
+}
+
 inline bool isNestedAtLeast(const Item *item, int levels)
 {
     int depth = 0;

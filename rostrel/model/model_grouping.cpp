@@ -635,9 +635,13 @@ void ModelPrivate::shrinkAncestorMaxDates(Item *oldParent, Item *item)
 
 void ModelPrivate::expandInView(Item *item)
 {
-    if (isNestedAtLeast(item, MaxOpenedDepth)) {
-        return;
+    if (!isNestedAtLeast(item, MaxOpenedDepth)) {
+        openInView(item);
     }
+}
+
+void ModelPrivate::openInView(Item *item)
+{
     const bool animated = view->isAnimated();
     view->setAnimated(false);
     view->expand(q->indexForItem(item, 0));
@@ -646,12 +650,17 @@ void ModelPrivate::expandInView(Item *item)
 
 void ModelPrivate::applyPendingExpansion(Item *item)
 {
-    // Parents first, without a call for each level: a thread may be nested thousands deep.
-    QVarLengthArray<Item *, 64> pending { item };
+    // Parents first, without a call for each level: a thread may be nested thousands deep. The
+    // depth goes down with the walk: counted again for each item, it cost a thousand parents an
+    // item below that depth.
+    QVarLengthArray<std::pair<Item *, int>, 64> pending { { item,
+        nestingDepth(item, MaxOpenedDepth) } };
     while (!pending.empty()) {
-        Item *open = pending.back();
+        const auto [open, depth] = pending.back();
         pending.pop_back();
-        expandInView(open);
+        if (depth < MaxOpenedDepth) {
+            openInView(open);
+        }
         open->setExpandState(Item::ExpandDone);
         if (!open->childItems()) {
             continue;
@@ -662,7 +671,7 @@ void ModelPrivate::applyPendingExpansion(Item *item)
         open->refreshChildIndexGuesses();
         for (auto it = children.crbegin(); it != children.crend(); ++it) {
             if ((*it)->expandState() == Item::ExpandPending && (*it)->hasChildren()) {
-                pending.push_back(*it);
+                pending.push_back({ *it, qMin(depth + 1, MaxOpenedDepth) });
             }
         }
     }

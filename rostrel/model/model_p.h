@@ -271,6 +271,8 @@ public:
     void applyPendingExpansion(Item *item);
     void rememberExpandedSubtree(Item *item);
     void expandInView(Item *item);
+    // expandInView() of an item known to lie above the depth the list opens by itself.
+    void openInView(Item *item);
     void applyThreadExpandPolicy(Item *parent, MessageItem *mi);
     // The pending item and its ancestors made pending, while the view is disconnected.
     void markPathPending(Item *pending);

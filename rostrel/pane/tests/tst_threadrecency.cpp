@@ -266,7 +266,7 @@ private Q_SLOTS:
                              .arg(node.newest);
             }
             // Open down to the depth the list opens by itself when an unread message lies below;
-            // closed when none lies anywhere in its thread.
+            // closed below that depth, and when no unread message lies anywhere in its thread.
             const bool open = view->isExpanded(model->indexForItem(item, 0));
             const Node *top = &node;
             while (top->parent > 0 && nodes[top->parent].item->type() == Core::Item::Message) {
@@ -275,7 +275,7 @@ private Q_SLOTS:
             const bool unreadInThread = top->unreadBelow
                 || (top->item->type() == Core::Item::Message && !top->item->status().isRead());
             if ((node.unreadBelow && node.depth < Core::MaxOpenedDepth && !open)
-                || (!unreadInThread && open)) {
+                || (open && (!unreadInThread || node.depth >= Core::MaxOpenedDepth))) {
                 wrong << QStringLiteral("row dated %1 at depth %2 is %3")
                              .arg(item->date())
                              .arg(node.depth)
