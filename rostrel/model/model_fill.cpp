@@ -11,6 +11,7 @@
 #include <QDateTime>
 #include <QItemSelectionModel>
 #include <QScrollBar>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <iterator>
@@ -429,8 +430,33 @@ void ModelPrivate::applyPendingFilter()
     if (!filter || !viewConnected()) {
         return;
     }
+    // An item below another pending one is filtered with that one's subtree (filtering a row
+    // twice gives what filtering it once gives): the replies of a thread read newest first each
+    // take the thread so far along when they move under their parent, and filtering each of
+    // them with its subtree walked a deep thread once for every message. Whether an ancestor is
+    // pending is remembered for each item met on the way up, so no path is walked twice.
+    QHash<const Item *, bool> belowPending;
+    const auto coveredByAncestor = [&](const Item *item) {
+        QVarLengthArray<const Item *, 64> path;
+        bool covered = false;
+        for (const Item *up = item->parent(); up; up = up->parent()) {
+            if (const auto known = belowPending.constFind(up); known != belowPending.cend()) {
+                covered = *known;
+                break;
+            }
+            if (pending.contains(const_cast<Item *>(up))) {
+                covered = true;
+                break;
+            }
+            path.push_back(up);
+        }
+        for (const Item *up : path) {
+            belowPending.insert(up, covered);
+        }
+        return covered;
+    };
     for (Item *item : pending) {
-        if (!item->parent() || !item->isViewable()) {
+        if (!item->parent() || !item->isViewable() || coveredByAncestor(item)) {
             continue;
         }
         if (item->type() != Item::Message) {

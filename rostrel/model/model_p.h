@@ -191,9 +191,10 @@ public:
     // Filter.
     void applyFilterToTree();
     bool applyFilterToSubtree(Item *item, const QModelIndex &parentIndex);
-    // One row of applyFilterToSubtree(), its children done: whether it stays shown.
+    // One row of applyFilterToSubtree(), its children done: whether it stays shown. A row too
+    // deep (at least MaxOpenedDepth below the root) is not opened for a match below it.
     bool filterRow(Item *item, const QModelIndex &index, const QModelIndex &parentIndex,
-        bool hadChildren, bool childMatches);
+        bool hadChildren, bool childMatches, bool tooDeep);
 
     // Fill jobs.
     void planFill();
