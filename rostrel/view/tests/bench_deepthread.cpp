@@ -7,7 +7,10 @@
 // placed whole and painted. Printed: the median per form and size, and its growth per doubling.
 // Run the whole under `taskset -c N` to keep it on one core.
 //
-//     bench_rostrel_deepthread [SIZE...] [--rounds=N] [--forms=chain,cycle]
+// With --warm each round after the first finds the threading cache the round before wrote, as a
+// client's second start finds it.
+//
+//     bench_rostrel_deepthread [SIZE...] [--rounds=N] [--forms=chain,cycle] [--warm]
 #include "rostrel/model/item.h"
 #include "rostrel/model/model.h"
 #include "rostrel/model/storagemodel.h"
@@ -209,8 +212,11 @@ int main(int argc, char *argv[])
     int rounds = 3;
     QStringList forms { QStringLiteral("chain"), QStringLiteral("cycle") };
     QList<int> sizes;
+    bool warm = false;
     for (const QString &arg : args.mid(1)) {
-        if (arg.startsWith(QLatin1String("--rounds="))) {
+        if (arg == QLatin1String("--warm")) {
+            warm = true;
+        } else if (arg.startsWith(QLatin1String("--rounds="))) {
             rounds = qMax(1, arg.mid(9).toInt());
         } else if (arg.startsWith(QLatin1String("--forms="))) {
             forms = arg.mid(8).split(QLatin1Char(','));
@@ -246,8 +252,10 @@ int main(int argc, char *argv[])
             }
             QList<qint64> times;
             for (int round = 0; round < rounds; ++round) {
-                // Each start threads afresh: no threading cache from the round before.
-                QDir(home + QStringLiteral("/.cache")).removeRecursively();
+                // Unless warm, each start threads afresh: no threading cache from the round before.
+                if (!warm || round == 0) {
+                    QDir(home + QStringLiteral("/.cache")).removeRecursively();
+                }
                 qint64 ms = -1;
                 if (!runChild(
                         env, { QStringLiteral("--open"), name, QString::number(size) }, out, &ms)) {
