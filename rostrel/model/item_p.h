@@ -48,6 +48,17 @@ public:
 // when the user opens it.
 constexpr int MaxOpenedDepth = 1000;
 
+// How many levels below the root the item lies (a top-level row lies 1 below it), counted up to
+// `limit` at most: no more parents walked than that.
+inline int nestingDepth(const Item *item, int limit)
+{
+    int depth = 0;
+    for (const Item *up = item; up && up->parent() && depth < limit; up = up->parent()) {
+        ++depth;
+    }
+    return depth;
+}
+
 // Whether the item lies `levels` or more below the root (a top-level row lies 1 below it); walks
 // no more than that many parents.
 inline bool isNestedAtLeast(const Item *item, int levels)

@@ -133,6 +133,8 @@ void ModelPrivate::deleteDetachedQueued()
 
 void ModelPrivate::clear()
 {
+    // The tree goes: nothing of it is raised or re-sorted first.
+    maxDatesToRaise.clear();
     if (!notificationTarget) {
         // A job that disconnected the view opened a layout change; it is closed before the reset.
         reconnectView();
@@ -240,7 +242,7 @@ bool ModelPrivate::applyFilterToSubtree(Item *item, const QModelIndex &parentInd
         return true;
     }
     if (!item->hasChildren()) {
-        return filterRow(item, q->indexForItem(item, 0), parentIndex, false, false);
+        return filterRow(item, q->indexForItem(item, 0), parentIndex, false, false, false);
     }
     // Children before their parent, the path down kept here rather than on the stack: a thread
     // may be nested thousands of levels deep.
@@ -252,26 +254,31 @@ bool ModelPrivate::applyFilterToSubtree(Item *item, const QModelIndex &parentInd
         QList<Item *> children;
         qsizetype next;
         bool childMatches;
+        // Below the depth the list opens by itself; carried down the walk, not counted again
+        // up to a thousand parents for each row.
+        bool tooDeep;
     };
     std::vector<Step> path;
-    const auto enter = [this, &path](Item *entered, const QModelIndex &enteredParent) {
-        Step step { entered, q->indexForItem(entered, 0), enteredParent, {}, 0, false };
+    const auto enter = [this, &path](
+                           Item *entered, const QModelIndex &enteredParent, bool tooDeep) {
+        Step step { entered, q->indexForItem(entered, 0), enteredParent, {}, 0, false, tooDeep };
         if (entered->hasChildren()) {
             step.children = *entered->childItems();
         }
         path.push_back(std::move(step));
     };
-    enter(item, parentIndex);
+    const int depth = nestingDepth(item, MaxOpenedDepth);
+    enter(item, parentIndex, depth >= MaxOpenedDepth);
     for (;;) {
         Step &step = path.back();
         if (step.next < step.children.size()) {
             Item *child = step.children.at(step.next++);
             const QModelIndex index = step.index;
-            enter(child, index);
+            enter(child, index, step.tooDeep || depth + int(path.size()) >= MaxOpenedDepth);
             continue;
         }
-        const bool shown = filterRow(
-            step.item, step.index, step.parentIndex, !step.children.isEmpty(), step.childMatches);
+        const bool shown = filterRow(step.item, step.index, step.parentIndex,
+            !step.children.isEmpty(), step.childMatches, step.tooDeep);
         path.pop_back();
         if (path.empty()) {
             return shown;
@@ -283,7 +290,7 @@ bool ModelPrivate::applyFilterToSubtree(Item *item, const QModelIndex &parentInd
 }
 
 bool ModelPrivate::filterRow(Item *item, const QModelIndex &index, const QModelIndex &parentIndex,
-    bool hadChildren, bool childMatches)
+    bool hadChildren, bool childMatches, bool tooDeep)
 {
     const int row = index.row();
     if (hadChildren) {
@@ -293,7 +300,7 @@ bool ModelPrivate::filterRow(Item *item, const QModelIndex &index, const QModelI
         }
         if (childMatches) {
             view->setRowHidden(row, parentIndex, false);
-            if (!view->isExpanded(index) && !isNestedAtLeast(item, MaxOpenedDepth)) {
+            if (!tooDeep && !view->isExpanded(index)) {
                 const bool animated = view->isAnimated();
                 view->setAnimated(false);
                 view->expand(index);

@@ -11,6 +11,7 @@
 #include <QDateTime>
 #include <QItemSelectionModel>
 #include <QScrollBar>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <iterator>
@@ -361,11 +362,15 @@ void ModelPrivate::disconnectView()
     for (const QModelIndex &index : std::as_const(disconnectedPersistent)) {
         disconnectedAlive.insert(static_cast<Item *>(index.internalPointer()));
     }
+    pendingPaths.clear();
     notificationTarget = nullptr;
 }
 
 void ModelPrivate::reconnectView()
 {
+    // Still disconnected: the moves of the re-sorted threads are part of the one layout change.
+    raiseDeferredMaxDates();
+    pendingPaths.clear();
     notificationTarget = q;
     view->modelAboutToEmitLayoutChanged();
     // Rows moved by many insertions at once: the cached rows of the kept items' siblings are set
@@ -425,8 +430,33 @@ void ModelPrivate::applyPendingFilter()
     if (!filter || !viewConnected()) {
         return;
     }
+    // An item below another pending one is filtered with that one's subtree (filtering a row
+    // twice gives what filtering it once gives): the replies of a thread read newest first each
+    // take the thread so far along when they move under their parent, and filtering each of
+    // them with its subtree walked a deep thread once for every message. Whether an ancestor is
+    // pending is remembered for each item met on the way up, so no path is walked twice.
+    QHash<const Item *, bool> belowPending;
+    const auto coveredByAncestor = [&](const Item *item) {
+        QVarLengthArray<const Item *, 64> path;
+        bool covered = false;
+        for (const Item *up = item->parent(); up; up = up->parent()) {
+            if (const auto known = belowPending.constFind(up); known != belowPending.cend()) {
+                covered = *known;
+                break;
+            }
+            if (pending.contains(const_cast<Item *>(up))) {
+                covered = true;
+                break;
+            }
+            path.push_back(up);
+        }
+        for (const Item *up : path) {
+            belowPending.insert(up, covered);
+        }
+        return covered;
+    };
     for (Item *item : pending) {
-        if (!item->parent() || !item->isViewable()) {
+        if (!item->parent() || !item->isViewable() || coveredByAncestor(item)) {
             continue;
         }
         if (item->type() != Item::Message) {
@@ -466,6 +496,12 @@ bool ModelPrivate::runJobPasses(ViewFillJob *job, QElapsedTimer &clock)
 {
     while (true) {
         bool yielded = false;
+        if (job->pass != ViewFillJob::Fill && job->pass != ViewFillJob::ParentLookup
+            && job->pass != ViewFillJob::SubjectGuess) {
+            // What follows removes messages, reads their changed dates or groups and sorts the
+            // threads by their newest date.
+            raiseDeferredMaxDates();
+        }
         switch (job->pass) {
         case ViewFillJob::Fill:
             yielded = fillPass(job, clock);
@@ -641,6 +677,7 @@ bool ModelPrivate::cleanupPass(ViewFillJob *job, QElapsedTimer &clock)
         // message that is gone (nor a new one born at the same address).
         disconnectedAlive.remove(mi);
         filterPending.remove(mi);
+        pendingPaths.remove(mi);
         delete mi;
         ++job->currentIndex;
         if (job->currentIndex <= job->lastIndex && shouldYield(job->currentIndex, clock)) {

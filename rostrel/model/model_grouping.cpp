@@ -10,6 +10,9 @@
 #include <QLocale>
 #include <QVarLengthArray>
 
+#include <algorithm>
+#include <utility>
+
 using namespace Rostrel::Core;
 
 namespace
@@ -359,6 +362,8 @@ QString ModelPrivate::dateGroupLabelOf(QDate date)
 
 void ModelPrivate::assignMessageToGroup(MessageItem *mi)
 {
+    // The group of a thread follows the date of its newest message.
+    raiseDeferredMaxDates();
     const Aggregation::Grouping g = grouping();
     if (g < Aggregation::GroupByDate || g > Aggregation::GroupByReceiver) {
         adoptMessage(rootItem, mi, true);
@@ -494,6 +499,7 @@ void ModelPrivate::updateGroupHeader(GroupHeaderItem *header)
     }
     disconnectedAlive.remove(header);
     filterPending.remove(header);
+    pendingPaths.remove(header);
     delete header;
 }
 
@@ -583,6 +589,24 @@ void ModelPrivate::raiseAncestorMaxDates(Item *item)
     }
 }
 
+// Newest first: the raise of the newest message of a thread goes up the whole thread, and each
+// later one stops where it meets that path (an ancestor at least as recent). A raise put off keeps
+// every child list sorted by the max dates it holds, and each raise re-sorts what it changes.
+void ModelPrivate::raiseDeferredMaxDates()
+{
+    if (maxDatesToRaise.empty() || raisingDeferredMaxDates) {
+        return;
+    }
+    std::vector<MessageItem *> raised = std::exchange(maxDatesToRaise, {});
+    std::stable_sort(raised.begin(), raised.end(),
+        [](const MessageItem *a, const MessageItem *b) { return a->maxDate() > b->maxDate(); });
+    raisingDeferredMaxDates = true;
+    for (MessageItem *mi : raised) {
+        raiseAncestorMaxDates(mi);
+    }
+    raisingDeferredMaxDates = false;
+}
+
 void ModelPrivate::shrinkAncestorMaxDates(Item *oldParent, Item *item)
 {
     Item *ancestor = oldParent;
@@ -611,9 +635,13 @@ void ModelPrivate::shrinkAncestorMaxDates(Item *oldParent, Item *item)
 
 void ModelPrivate::expandInView(Item *item)
 {
-    if (isNestedAtLeast(item, MaxOpenedDepth)) {
-        return;
+    if (!isNestedAtLeast(item, MaxOpenedDepth)) {
+        openInView(item);
     }
+}
+
+void ModelPrivate::openInView(Item *item)
+{
     const bool animated = view->isAnimated();
     view->setAnimated(false);
     view->expand(q->indexForItem(item, 0));
@@ -622,12 +650,17 @@ void ModelPrivate::expandInView(Item *item)
 
 void ModelPrivate::applyPendingExpansion(Item *item)
 {
-    // Parents first, without a call for each level: a thread may be nested thousands deep.
-    QVarLengthArray<Item *, 64> pending { item };
+    // Parents first, without a call for each level: a thread may be nested thousands deep. The
+    // depth goes down with the walk: counted again for each item, it cost a thousand parents an
+    // item below that depth.
+    QVarLengthArray<std::pair<Item *, int>, 64> pending { { item,
+        nestingDepth(item, MaxOpenedDepth) } };
     while (!pending.empty()) {
-        Item *open = pending.back();
+        const auto [open, depth] = pending.back();
         pending.pop_back();
-        expandInView(open);
+        if (depth < MaxOpenedDepth) {
+            openInView(open);
+        }
         open->setExpandState(Item::ExpandDone);
         if (!open->childItems()) {
             continue;
@@ -638,7 +671,7 @@ void ModelPrivate::applyPendingExpansion(Item *item)
         open->refreshChildIndexGuesses();
         for (auto it = children.crbegin(); it != children.crend(); ++it) {
             if ((*it)->expandState() == Item::ExpandPending && (*it)->hasChildren()) {
-                pending.push_back(*it);
+                pending.push_back({ *it, qMin(depth + 1, MaxOpenedDepth) });
             }
         }
     }
@@ -662,6 +695,27 @@ void ModelPrivate::rememberExpandedSubtree(Item *item)
             }
         }
     }
+}
+
+// Every ancestor of the pending item becomes pending, so that the path is opened when it is
+// shown. A walk to the top on each arrival made a deep thread cost its depth per message; it stops
+// at a pending item met on an earlier walk of the same disconnected stretch, whose ancestors were
+// all made pending then. They still are: nothing leaves pending while the view is disconnected,
+// and a subtree moved elsewhere either makes its new ancestors pending the same way or empties
+// the set (applyThreadExpandPolicy).
+void ModelPrivate::markPathPending(Item *pending)
+{
+    if (pendingPaths.contains(pending)) {
+        return;
+    }
+    for (Item *up = pending->parent(); up && up != rootItem; up = up->parent()) {
+        if (pendingPaths.contains(up)) {
+            break;
+        }
+        up->setExpandState(Item::ExpandPending);
+        pendingPaths.insert(up);
+    }
+    pendingPaths.insert(pending);
 }
 
 void ModelPrivate::applyThreadExpandPolicy(Item *parent, MessageItem *mi)
@@ -700,11 +754,17 @@ void ModelPrivate::applyThreadExpandPolicy(Item *parent, MessageItem *mi)
                 expandInView(up);
                 up->setExpandState(Item::ExpandDone);
             }
+        } else if (!viewConnected()) {
+            markPathPending(parent);
         } else {
             for (Item *up = parent->parent(); up && up != rootItem; up = up->parent()) {
                 up->setExpandState(Item::ExpandPending);
             }
         }
+    } else if (parent != rootItem && miPending && !viewConnected()) {
+        // A pending subtree under a parent that stays as it is (opened before, or left closed by
+        // the policy): the paths known pending below it no longer are.
+        pendingPaths.clear();
     }
     if (mi->isViewable() && miPending && mi->hasChildren() && viewConnected()) {
         applyPendingExpansion(mi);

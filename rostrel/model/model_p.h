@@ -22,6 +22,7 @@
 #include <map>
 #include <optional>
 #include <unordered_map>
+#include <vector>
 
 namespace Rostrel
 {
@@ -190,9 +191,10 @@ public:
     // Filter.
     void applyFilterToTree();
     bool applyFilterToSubtree(Item *item, const QModelIndex &parentIndex);
-    // One row of applyFilterToSubtree(), its children done: whether it stays shown.
+    // One row of applyFilterToSubtree(), its children done: whether it stays shown. A row too
+    // deep (at least MaxOpenedDepth below the root) is not opened for a match below it.
     bool filterRow(Item *item, const QModelIndex &index, const QModelIndex &parentIndex,
-        bool hadChildren, bool childMatches);
+        bool hadChildren, bool childMatches, bool tooDeep);
 
     // Fill jobs.
     void planFill();
@@ -264,11 +266,17 @@ public:
     [[nodiscard]] bool groupHeaderNeedsRepositioning(Item *header) const;
     bool checkOrderAfterChange(int flags, Item *parent, Item *item);
     void raiseAncestorMaxDates(Item *item);
+    // The raises put off while the view was disconnected, newest first.
+    void raiseDeferredMaxDates();
     void shrinkAncestorMaxDates(Item *oldParent, Item *item);
     void applyPendingExpansion(Item *item);
     void rememberExpandedSubtree(Item *item);
     void expandInView(Item *item);
+    // expandInView() of an item known to lie above the depth the list opens by itself.
+    void openInView(Item *item);
     void applyThreadExpandPolicy(Item *parent, MessageItem *mi);
+    // The pending item and its ancestors made pending, while the view is disconnected.
+    void markPathPending(Item *pending);
 
     [[nodiscard]] bool viewConnected() const { return notificationTarget != nullptr; }
     [[nodiscard]] Aggregation::Threading threading() const
@@ -371,6 +379,16 @@ public:
     // Messages and group headers placed while a step of a filtered fill had the view
     // disconnected: the filter is applied to them once it is connected again.
     QSet<Item *> filterPending;
+    // Messages adopted under a message while the view was disconnected, whose ancestors' max
+    // dates are still to be raised (raiseDeferredMaxDates). In a thread read oldest first every
+    // new reply is the newest of all its ancestors: raised on each arrival, a thread as deep as
+    // the folder cost a walk of the whole thread per message.
+    std::vector<MessageItem *> maxDatesToRaise;
+    bool raisingDeferredMaxDates = false;
+    // While the view is disconnected: pending items whose every ancestor is pending too. No expand
+    // state leaves pending until the view is connected again, so the walk that makes a path pending
+    // stops at the first of them; emptied when that no longer holds (see applyThreadExpandPolicy).
+    QSet<const Item *> pendingPaths;
     // A message item left over by a storage row that could not be read.
     MessageItem *spareItem = nullptr;
 };

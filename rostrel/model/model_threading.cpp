@@ -6,6 +6,9 @@
 #include "rostrel_debug.h"
 #include "storagemodelbase.h"
 
+#include <QHash>
+#include <QVarLengthArray>
+
 #include <algorithm>
 
 using namespace Rostrel::Core;
@@ -475,6 +478,30 @@ MessageItem *ModelPrivate::guessParentBySubject(MessageItem *mi)
     // that a long list of one subject is not walked from its start for every guess.
     // 64 bits: dates past 2038 and the unknown date must not wrap around.
     const qint64 date = mi->date();
+    // A candidate below the message cannot be its parent. In a thread of one subject as deep as
+    // the folder (a reference cycle broken at this message) every candidate lies below it, and a
+    // walk up from each to the top was one walk of the thread for every candidate: what each walk
+    // learns of the items it passes (below the message or not) is kept for the next one.
+    QHash<const Item *, bool> below;
+    const auto liesBelow = [mi, &below](const Item *candidate) {
+        QVarLengthArray<const Item *, 64> path;
+        bool found = false;
+        for (const Item *up = candidate->parent(); up; up = up->parent()) {
+            if (up == mi) {
+                found = true;
+                break;
+            }
+            if (const auto known = below.constFind(up); known != below.cend()) {
+                found = *known;
+                break;
+            }
+            path.push_back(up);
+        }
+        for (const Item *up : path) {
+            below.insert(up, found);
+        }
+        return found;
+    };
     MessageItem *const *first = list->second.begin();
     MessageItem *const *end = std::partition_point(first, list->second.end(),
         [date](const MessageItem *candidate) { return date - candidate->date() >= 120; });
@@ -486,7 +513,7 @@ MessageItem *ModelPrivate::guessParentBySubject(MessageItem *mi)
         MessageItem *const *group = std::partition_point(first, end,
             [groupDate](const MessageItem *candidate) { return candidate->date() < groupDate; });
         for (MessageItem *const *it = group; it != end; ++it) {
-            if (!(mi->hasChildren() && (*it)->hasAncestor(mi))) {
+            if (!(mi->hasChildren() && liesBelow(*it))) {
                 mi->setThreadingStatus(MessageItem::ImperfectParentFound);
                 return *it;
             }
@@ -571,6 +598,11 @@ void ModelPrivate::adoptMessage(Item *parent, MessageItem *mi, bool recordInCach
         filterPending.insert(mi);
     }
     if (parent != rootItem && !sameParent) {
-        raiseAncestorMaxDates(mi);
+        if (!viewConnected() && parent->type() == Item::Message && !raisingDeferredMaxDates) {
+            // Raised when the view is told, or before a thread is grouped by its newest date.
+            maxDatesToRaise.push_back(mi);
+        } else {
+            raiseAncestorMaxDates(mi);
+        }
     }
 }

@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
 """Writes an mbox of one thread nested as deep as it has messages, with Python's mailbox.
 
-    deepthread.py COUNT MBOX chain|cycle
+    deepthread.py COUNT MBOX chain|cycle [PARENTS]
 
 Each message answers the one before it (In-Reply-To and References name it); in a "cycle" the
 first answers the last as well, so that no message starts the thread. Prints how many messages
-Python's mailbox reads back from the file.
+Python's mailbox reads back from the file. PARENTS, when given, receives a line "ID PARENT" for
+each message, as the mbox benchmark of the list reads them ("-" for none: in a cycle the oldest
+message, where a list that reads the cycle oldest first breaks it).
 """
 import email.message
 import email.utils
@@ -17,6 +19,7 @@ def main():
     count = int(sys.argv[1])
     path = sys.argv[2]
     cycle = sys.argv[3] == "cycle"
+    parents = open(sys.argv[4], "w", encoding="ascii", newline="\n") if len(sys.argv) > 4 else None
     box = mailbox.mbox(path, create=True)
     box.lock()
     start = 1735689600  # 2025-01-01
@@ -35,9 +38,13 @@ def main():
         entry = mailbox.mboxMessage(msg)
         entry.set_from("w%d@example.org" % (n % 7), True)
         box.add(entry)
+        if parents:
+            parents.write("deep%d@example.org %s\n" % (n, "deep%d@example.org" % (n - 1) if n else "-"))
     box.flush()
     box.unlock()
     box.close()
+    if parents:
+        parents.close()
     print(len(mailbox.mbox(path, create=False)))
 
 
