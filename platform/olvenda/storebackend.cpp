@@ -556,7 +556,10 @@ Item StoreBackend::makeItem(const ItemRecord &record, const ItemFetchScope &scop
             d->payload = record.rare.object();
         } else if (const PayloadSerializer *serializer
             = PayloadSerializer::byName(record.payloadFormat)) {
-            if (!serializer->deserialize(item, storedPayload(record))) {
+            if (!serializer->deserialize(item,
+                    head && record.payloadOnDisk && record.rare.bytes().isEmpty()
+                        ? *head
+                        : storedPayload(record))) {
                 qCWarning(OLVENDA_LOG) << "Could not read the stored payload of item" << record.id;
             }
         }
@@ -742,8 +745,11 @@ StoreResult StoreBackend::fetchCollectionItems(const Collection &collection,
     }
     const bool headsOnly
         = !scope.fullPayload() && scope.payloadParts().contains(QByteArray(MessagePart::Header));
+    // One query for the page, not one an item: the stored heads, or the whole payloads.
     const QHash<Item::Id, QByteArray> heads = headsOnly
         ? mDb->heads(collection.id(), records.front()->first, records.back()->first)
+        : scope.fullPayload()
+        ? mDb->payloads(collection.id(), records.front()->first, records.back()->first)
         : QHash<Item::Id, QByteArray>();
     // One folder value shared by all its items, not a copy each.
     const Collection parent = makeCollection(collection.id(), depthFor(scope.ancestorRetrieval()));

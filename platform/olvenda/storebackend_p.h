@@ -345,7 +345,8 @@ public:
     JobPlan takeJobPlan(const QByteArray &className);
 
     // Building values from records.
-    // `head`: the header bytes when the caller read them already; `parent`: the item's folder
+    // `head`: the header bytes when the caller read them already (for a fetch of the full
+    // payload, the stored payload bytes it read already); `parent`: the item's folder
     // when the caller built it already; `headToParse`: where the head goes when the caller
     // parses it itself (else it is parsed here).
     Item makeItem(const ItemRecord &record, const ItemFetchScope &scope,

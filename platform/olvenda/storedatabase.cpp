@@ -907,6 +907,25 @@ QHash<Item::Id, QByteArray> StoreDatabase::heads(
     return out;
 }
 
+QHash<Item::Id, QByteArray> StoreDatabase::payloads(
+    Collection::Id collection, Item::Id first, Item::Id last) const
+{
+    QHash<Item::Id, QByteArray> out;
+    QSqlQuery q(mDb);
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral("SELECT id, payload FROM items WHERE collection = ? AND id >= ? AND "
+                             "id <= ? AND payload IS NOT NULL"));
+    q.addBindValue(collection);
+    q.addBindValue(first);
+    q.addBindValue(last);
+    if (q.exec()) {
+        while (q.next()) {
+            out.insert(q.value(0).toLongLong(), q.value(1).toByteArray());
+        }
+    }
+    return out;
+}
+
 QByteArray StoreDatabase::head(Item::Id id) const
 {
     QSqlQuery q(mDb);

@@ -102,6 +102,10 @@ public:
     // The heads of the folder's items with ids from `first` to `last`.
     QHash<Item::Id, QByteArray> heads(
         Collection::Id collection, Item::Id first, Item::Id last) const;
+    // The stored payloads of the folder's items with ids from `first` to `last`, where there is
+    // one.
+    QHash<Item::Id, QByteArray> payloads(
+        Collection::Id collection, Item::Id first, Item::Id last) const;
 
     // The last failure as a store result, with a text for the user.
     StoreResult error(const QString &what) const;
