@@ -36,10 +36,14 @@ public:
     {
         return mSlots[i < mGapAt ? i : i + mGap];
     }
+    // Grows by at least half again: messages that arrive one at a time each asked for one more
+    // row, and a buffer of exactly that size was copied whole for every message.
     void reserve(size_t n)
     {
         close();
-        mSlots.reserve(n);
+        if (n > mSlots.capacity()) {
+            mSlots.reserve(std::max(n, mSlots.capacity() + mSlots.capacity() / 2));
+        }
     }
     void push_back(std::unique_ptr<Node> node)
     {

@@ -38,6 +38,9 @@ bool MessagePayloadSerializer::deserialize(Item &item, const QByteArray &data) c
     auto message = std::make_shared<ZuvoMime::Message>();
     message->setContent(data);
     message->parse();
+    // A folder's items are read by the thousand and most of their heads never field by field:
+    // the fields become objects again when first asked for.
+    message->releaseHeaderObjects();
     item.setPayload<MessagePtr>(message);
     return true;
 }

@@ -579,7 +579,14 @@ Item StoreBackend::makeItem(const ItemRecord &record, const ItemFetchScope &scop
         } else if (const PayloadSerializer *serializer
             = PayloadSerializer::byName(record.payloadFormat)) {
             QByteArray bytes;
-            if (const StoreResult result = storedPayload(record, &bytes); !result.ok()) {
+            StoreResult result;
+            // The page's caller read the payloads with one query.
+            if (head && record.payloadOnDisk && record.rare.bytes().isEmpty()) {
+                bytes = *head;
+            } else {
+                result = storedPayload(record, &bytes);
+            }
+            if (!result.ok()) {
                 failed(result);
             } else if (!serializer->deserialize(item, bytes)) {
                 qCWarning(OLVENDA_LOG) << "Could not read the stored payload of item" << record.id;
@@ -778,10 +785,15 @@ StoreResult StoreBackend::fetchCollectionItems(const Collection &collection,
     }
     const bool headsOnly
         = !scope.fullPayload() && scope.payloadParts().contains(QByteArray(MessagePart::Header));
+    // One query for the page, not one an item: the stored heads, or the whole payloads.
     QHash<Item::Id, QByteArray> heads;
     if (headsOnly
         && !mDb->heads(collection.id(), records.front()->first, records.back()->first, &heads)) {
         return mDb->error(zuvoi18n("Cannot read the headers of the messages"));
+    }
+    if (!headsOnly && scope.fullPayload()
+        && !mDb->payloads(collection.id(), records.front()->first, records.back()->first, &heads)) {
+        return mDb->error(zuvoi18n("Cannot read the messages"));
     }
     // One folder value shared by all its items, not a copy each.
     const Collection parent = makeCollection(collection.id(), depthFor(scope.ancestorRetrieval()));

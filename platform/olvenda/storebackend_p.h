@@ -348,7 +348,8 @@ public:
     JobPlan takeJobPlan(const QByteArray &className);
 
     // Building values from records.
-    // `head`: the header bytes when the caller read them already; `parent`: the item's folder
+    // `head`: the header bytes when the caller read them already (for a fetch of the full
+    // payload, the stored payload bytes it read already); `parent`: the item's folder
     // when the caller built it already; `headToParse`: where the head goes when the caller
     // parses it itself (else it is parsed here); `read`, when given, is set to the failure of
     // a read of the bytes the scope asks for (the item is then made without them).

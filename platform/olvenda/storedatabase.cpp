@@ -1000,6 +1000,32 @@ bool StoreDatabase::heads(Collection::Id collection, Item::Id first, Item::Id la
     return true;
 }
 
+bool StoreDatabase::payloads(Collection::Id collection, Item::Id first, Item::Id last,
+    QHash<Item::Id, QByteArray> *out) const
+{
+    out->clear();
+    QSqlQuery q(mDb);
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral("SELECT id, payload FROM items WHERE collection = ? AND id >= ? AND "
+                             "id <= ? AND payload IS NOT NULL"));
+    q.addBindValue(collection);
+    q.addBindValue(first);
+    q.addBindValue(last);
+    if (q.exec()) {
+        while (q.next()) {
+            out->insert(q.value(0).toLongLong(), q.value(1).toByteArray());
+        }
+    }
+    // As for heads(): a row that cannot be read must not read as the last one.
+    if (q.lastError().type() != QSqlError::NoError) {
+        out->clear();
+        mLastError = q.lastError().databaseText();
+        mLastCode = q.lastError().nativeErrorCode().toInt();
+        return false;
+    }
+    return true;
+}
+
 bool StoreDatabase::head(Item::Id id, QByteArray *out) const
 {
     out->clear();

@@ -106,6 +106,10 @@ public:
     // The heads of the folder's items with ids from `first` to `last`.
     bool heads(Collection::Id collection, Item::Id first, Item::Id last,
         QHash<Item::Id, QByteArray> *out) const;
+    // The stored payloads of the folder's items with ids from `first` to `last`, where there is
+    // one; false as for heads().
+    bool payloads(Collection::Id collection, Item::Id first, Item::Id last,
+        QHash<Item::Id, QByteArray> *out) const;
 
     // The last failure as a store result, with a text for the user.
     StoreResult error(const QString &what) const;

@@ -56,6 +56,12 @@ public:
     // that hostile mail costs linear time.
     void parse();
 
+    // Lets the header objects of this node go while they hold nothing its raw head does not
+    // (none was changed, added or removed); they are built again from it when next asked for.
+    // Header pointers taken before are invalid after it. For a store that keeps many parsed
+    // messages of which only a few are ever read field by field.
+    void releaseHeaderObjects();
+
     // The raw header block: each field with its folded lines ends with "\n"; the blank separator
     // line is not part of it. Reflects changed headers (an implicit assemble of the head).
     QByteArray head() const;

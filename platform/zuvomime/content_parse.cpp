@@ -469,7 +469,9 @@ void ContentPrivate::setRaw(const QByteArray &head, const QByteArray &content, b
         const qsizetype n = content.size();
         const auto [headEnd, bodyStart] = splitHead(content);
         if (bodyStart >= 0) {
-            rawHead = content.left(headEnd);
+            // Shares the input's bytes, as the body does: a copy of every head doubled what a
+            // folder of whole messages held of them.
+            rawHead = sharedSlice(content, 0, headEnd);
             body = sharedSlice(content, bodyStart, n - bodyStart);
             noSeparator = bodyStart == headEnd;
         } else if (looksLikeHeaderLine(content)) {
@@ -629,6 +631,15 @@ void Content::parse()
         d->dropCRSearch();
         d->parseEncapsulated(src, d->lfInput);
     }
+}
+
+void Content::releaseHeaderObjects()
+{
+    if (d->headerObjectsPending || d->headChanged()) {
+        return;
+    }
+    d->deleteHeaders();
+    d->headerObjectsPending = true;
 }
 
 void Content::setHead(const QByteArray &head)

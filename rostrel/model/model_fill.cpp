@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <iterator>
 #include <utility>
+#include <vector>
 
 using namespace Rostrel::Core;
 
@@ -358,10 +359,7 @@ void ModelPrivate::disconnectView()
     // The indexes the view keeps are moved to their items' new places when it is reconnected.
     Q_EMIT q->layoutAboutToBeChanged();
     disconnectedPersistent = q->persistentIndexList();
-    disconnectedAlive.clear();
-    for (const QModelIndex &index : std::as_const(disconnectedPersistent)) {
-        disconnectedAlive.insert(static_cast<Item *>(index.internalPointer()));
-    }
+    disconnectedGone.clear();
     pendingPaths.clear();
     notificationTarget = nullptr;
 }
@@ -374,27 +372,37 @@ void ModelPrivate::reconnectView()
     notificationTarget = q;
     view->modelAboutToEmitLayoutChanged();
     // Rows moved by many insertions at once: the cached rows of the kept items' siblings are set
-    // once per parent, instead of each being searched for from a row that is far off.
+    // once per parent, instead of each being searched for from a row that is far off. The view
+    // keeps an index per open thread (tens of thousands in a large folder): each is looked at
+    // once, and only the few items deleted meanwhile are looked up in a table.
+    const qsizetype kept = disconnectedPersistent.size();
+    std::vector<Item *> items(size_t(kept), nullptr);
     QSet<Item *> parents;
-    for (const QModelIndex &index : std::as_const(disconnectedPersistent)) {
-        auto *item = static_cast<Item *>(index.internalPointer());
-        if (disconnectedAlive.contains(item) && item->parent()) {
-            parents.insert(item->parent());
+    Item *lastParent = nullptr;
+    for (qsizetype i = 0; i < kept; ++i) {
+        auto *item = static_cast<Item *>(disconnectedPersistent.at(i).internalPointer());
+        if (disconnectedGone.contains(item)) {
+            continue;
+        }
+        items[size_t(i)] = item;
+        Item *parent = item->parent();
+        if (parent && parent != lastParent) {
+            parents.insert(parent);
+            lastParent = parent;
         }
     }
     for (Item *parent : std::as_const(parents)) {
         parent->refreshChildIndexGuesses();
     }
     QModelIndexList to;
-    to.reserve(disconnectedPersistent.size());
-    for (const QModelIndex &index : std::as_const(disconnectedPersistent)) {
-        auto *item = static_cast<Item *>(index.internalPointer());
-        to << (disconnectedAlive.contains(item) ? q->indexForItem(item, index.column())
-                                                : QModelIndex());
+    to.reserve(kept);
+    for (qsizetype i = 0; i < kept; ++i) {
+        Item *item = items[size_t(i)];
+        to << (item ? q->indexForItem(item, disconnectedPersistent.at(i).column()) : QModelIndex());
     }
     q->changePersistentIndexList(disconnectedPersistent, to);
     disconnectedPersistent.clear();
-    disconnectedAlive.clear();
+    disconnectedGone.clear();
     Q_EMIT q->layoutChanged();
     view->modelEmittedLayoutChanged();
     // A row the view had open keeps its place in the view's eyes, and the moves of the fill may
@@ -675,7 +683,9 @@ bool ModelPrivate::cleanupPass(ViewFillJob *job, QElapsedTimer &clock)
         }
         // A fill step may run with the view disconnected: its kept indexes must not reach a
         // message that is gone (nor a new one born at the same address).
-        disconnectedAlive.remove(mi);
+        if (!viewConnected()) {
+            disconnectedGone.insert(mi);
+        }
         filterPending.remove(mi);
         pendingPaths.remove(mi);
         delete mi;

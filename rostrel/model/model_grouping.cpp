@@ -497,7 +497,9 @@ void ModelPrivate::updateGroupHeader(GroupHeaderItem *header)
     if (currentItemToRestore == header) {
         currentItemToRestore = nullptr;
     }
-    disconnectedAlive.remove(header);
+    if (!viewConnected()) {
+        disconnectedGone.insert(header);
+    }
     filterPending.remove(header);
     pendingPaths.remove(header);
     delete header;

@@ -373,9 +373,10 @@ public:
     QList<QMetaObject::Connection> storageConnections;
     QMetaObject::Connection filterConnection;
     int bindDepth = 0;
-    // The indexes the view kept when a job disconnected it, and which of their items still live.
+    // The indexes the view kept when a job disconnected it, and the items deleted since (their
+    // indexes must reach neither them nor a new item born at the same address).
     QModelIndexList disconnectedPersistent;
-    QSet<Item *> disconnectedAlive;
+    QSet<Item *> disconnectedGone;
     // Messages and group headers placed while a step of a filtered fill had the view
     // disconnected: the filter is applied to them once it is connected again.
     QSet<Item *> filterPending;

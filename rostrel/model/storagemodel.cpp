@@ -80,7 +80,7 @@ public:
             Free,
             Claimed,
             Read,
-            // A full message: read on the GUI thread, from the folder tree's own object.
+            // Not handed to the readers: read on the GUI thread, from the folder tree's own object.
             GuiOnly,
             // Read, used and let go: read again (on the GUI thread) when asked for once more.
             Released,
@@ -462,7 +462,10 @@ StorageModelPrivate::RunRows StorageModelPrivate::startRun(int first, int count)
         }
         ZuvoMime::Message::Ptr &mail = rows.mails[size_t(i)];
         mail = item.payload<ZuvoMime::Message::Ptr>();
-        if (item.loadedPayloadParts().contains(QByteArrayLiteral("HEAD"))) {
+        // A whole message is read from its head's bytes too: its encoded head is at hand (shared,
+        // not assembled, while nothing changed it), and reading it there keeps the work off the
+        // GUI thread and leaves the message's own header objects as they were.
+        if (mail) {
             rows.run->heads[size_t(i)] = mail->head();
             rows.run->states[size_t(i)].store(Run::Free, std::memory_order_relaxed);
         }

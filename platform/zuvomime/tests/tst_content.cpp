@@ -261,6 +261,58 @@ private Q_SLOTS:
         }
     }
 
+    // A message whose header objects were let go reads, writes and changes as one that kept
+    // them; one with a changed header keeps them.
+    void headerObjectsLetGo_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("changedBefore");
+        QTest::newRow("plain, CRLF") << QStringLiteral("plain-crlf.eml") << false;
+        QTest::newRow("nested message") << QStringLiteral("nested-rfc822.eml") << false;
+        QTest::newRow("raw UTF-8 fields") << QStringLiteral("raw-utf8-headers.eml") << false;
+        QTest::newRow("groups") << QStringLiteral("groups.eml") << false;
+        QTest::newRow("digest") << QStringLiteral("digest.eml") << false;
+        QTest::newRow("CR before line ends")
+            << QStringLiteral("crlf-cr-before-line-end.eml") << false;
+        QTest::newRow("no blank line") << QStringLiteral("no-blank-line.eml") << false;
+        QTest::newRow("changed subject first") << QStringLiteral("alternative.eml") << true;
+    }
+    void headerObjectsLetGo()
+    {
+        QFETCH(QString, file);
+        QFETCH(bool, changedBefore);
+        auto kept = load(file);
+        auto let = load(file);
+        const QString changed = QStringLiteral("Changed: \u00e9t\u00e9");
+        if (changedBefore) {
+            kept->subject()->fromUnicodeString(changed, "utf-8");
+            let->subject()->fromUnicodeString(changed, "utf-8");
+        }
+        let->releaseHeaderObjects();
+        QCOMPARE(let->head(), kept->head());
+        QCOMPARE(let->encodedContent(), kept->encodedContent());
+        QCOMPARE(losslessContent(*let), losslessContent(*kept));
+        QCOMPARE(shape(let.get()), shape(kept.get()));
+        const QList<Headers::Base *> keptFields = kept->headers();
+        const QList<Headers::Base *> letFields = let->headers();
+        QCOMPARE(letFields.size(), keptFields.size());
+        for (qsizetype i = 0; i < keptFields.size(); ++i) {
+            QCOMPARE(QByteArray(letFields.at(i)->type()), QByteArray(keptFields.at(i)->type()));
+            QCOMPARE(letFields.at(i)->asUnicodeString(), keptFields.at(i)->asUnicodeString());
+        }
+        if (changedBefore) {
+            QCOMPARE(let->subject(false)->asUnicodeString(), changed);
+        }
+        // A change after it is written as on a message that kept its objects.
+        let->releaseHeaderObjects();
+        kept->subject()->fromUnicodeString(QStringLiteral("Later"), "utf-8");
+        let->subject()->fromUnicodeString(QStringLiteral("Later"), "utf-8");
+        kept->assemble();
+        let->assemble();
+        QVERIFY(let->head().contains("Subject: Later\n"));
+        QCOMPARE(let->encodedContent(), kept->encodedContent());
+    }
+
     void decodedBodies()
     {
         auto alt = load(QStringLiteral("alternative.eml"));

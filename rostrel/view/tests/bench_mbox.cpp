@@ -5,11 +5,15 @@
 // per round: the time and memory to a shown list, per message where the bytes go (store, folder
 // tree, list model and view), how many parents threading got right against the generator's
 // truth, the longest gap between two ticks of a timer in the GUI thread during the fill, 1,000
-// removals and 1,000 arrivals, and the time those are shown. NeoMutt opens, threads, sorts and
-// draws the same mbox after each round, on the same cores (run the whole under `taskset -c N` to
-// pair on one core); the medians and ratios close the output, with the core count and the mail.
+// removals and 1,000 arrivals, and the time those are shown; then a fill with a quick search in
+// force and, the search dropped, a batch of 10,000 arrivals. Each round does this twice: with the
+// head of each message fetched, and again with each whole message fetched, as a client that does
+// not limit the list to heads does (`--scope=heads` or `--scope=full` runs only one of them).
+// NeoMutt opens, threads, sorts and draws the same mbox after each round, on the same cores (run
+// the whole under `taskset -c N` to pair on one core); the medians and ratios close the output,
+// with the core count and the mail.
 //
-//     bench_rostrel_mbox [COUNT [MBOX PARENTS]] [--rounds=N]
+//     bench_rostrel_mbox [COUNT [MBOX PARENTS]] [--rounds=N] [--scope=heads|full|both]
 #include "rostrel/model/aggregation.h"
 #include "rostrel/model/filter.h"
 #include "rostrel/model/manager.h"
@@ -278,11 +282,31 @@ int importInto(const QString &mboxPath, QTextStream &out)
     return 0;
 }
 
+// Writes the first `count` messages of the mbox to a file of their own.
+bool copyFirstMessages(const QString &mboxPath, const QString &path, int count)
+{
+    QFile in(mboxPath);
+    QFile outFile(path);
+    if (!in.open(QIODevice::ReadOnly) || !outFile.open(QIODevice::WriteOnly)) {
+        return false;
+    }
+    int n = 0;
+    while (!in.atEnd()) {
+        const QByteArray line = in.readLine();
+        if (line.startsWith("From ") && ++n > count) {
+            break;
+        }
+        outFile.write(line);
+    }
+    return true;
+}
+
 // What a client does on every start, in a new process over the stored folder: the folder tree
-// with each message's head, the list threaded and sorted by date, then 1,000 removals and 1,000
+// with each message's head (or, `full`, each whole message), the list threaded and sorted by
+// date, then 1,000 removals and 1,000 arrivals, a fill with a quick search and a batch of 10,000
 // arrivals. Prints the figures, and one line "RESULT" of them for the process that started it.
-int openStored(
-    SteppedApplication &app, const QString &mboxPath, const QString &parentsPath, QTextStream &out)
+int openStored(SteppedApplication &app, const QString &mboxPath, const QString &parentsPath,
+    bool full, QTextStream &out)
 {
     // The true parents are the benchmark's, not the client's: they are read once the list is
     // shown and dropped after the check, so that the client's figures of memory leave them out.
@@ -307,10 +331,15 @@ int openStored(
     QElapsedTimer clock;
     clock.start();
 
-    // What a message list asks of the store: the header of each message, never its body.
+    // What a message list asks of the store: the header of each message, never its body; a
+    // client that does not say so gets each whole message.
     Olvenda::Monitor monitor;
     monitor.setAllMonitored(true);
-    monitor.itemFetchScope().fetchPayloadPart(Olvenda::MessagePart::Header);
+    if (full) {
+        monitor.itemFetchScope().fetchFullPayload();
+    } else {
+        monitor.itemFetchScope().fetchPayloadPart(Olvenda::MessagePart::Header);
+    }
     Olvenda::EntityTreeModel tree(&monitor);
     QItemSelectionModel folders(&tree);
     bool foldersIn = false;
@@ -446,20 +475,7 @@ int openStored(
     // 1,000 arrivals, shown: the first thousand messages of the mbox again.
     QTemporaryDir scratch;
     QString arrivalsPath = scratch.filePath(QStringLiteral("arrivals.mbox"));
-    {
-        QFile in(mboxPath);
-        QFile outFile(arrivalsPath);
-        if (in.open(QIODevice::ReadOnly) && outFile.open(QIODevice::WriteOnly)) {
-            int n = 0;
-            while (!in.atEnd()) {
-                const QByteArray line = in.readLine();
-                if (line.startsWith("From ") && ++n > 1000) {
-                    break;
-                }
-                outFile.write(line);
-            }
-        }
-    }
+    (void)copyFirstMessages(mboxPath, arrivalsPath, 1000);
     const int beforeArrivals = messageItems(model->rootItem());
     t.start();
     app.takeLongestStep();
@@ -505,10 +521,41 @@ int openStored(
     const qint64 filteredMs = t.elapsed();
     const qint64 filteredStep = app.takeLongestStep();
     const qint64 filteredGap = gaps.stop();
+    const QString filteredStepWhat = app.lastLongestStep();
     int shownRows = 0;
     for (QModelIndex i = model->index(0, 0); i.isValid(); i = view->indexBelow(i)) {
         ++shownRows;
     }
+
+    // The search dropped, then 10,000 arrivals in one batch: the first 10,000 messages of the
+    // mbox again (all of it when it holds fewer).
+    widget->setFilter(nullptr);
+    qint64 unfilteredLongest = 0;
+    spinUntil([&] { return !model->isLoading(); }, unfilteredLongest, 300000);
+    const int batchSize = qMin(10000, count);
+    const QString batchPath = scratch.filePath(QStringLiteral("batch.mbox"));
+    (void)copyFirstMessages(mboxPath, batchPath, batchSize);
+    const int beforeBatch = messageItems(model->rootItem());
+    t.start();
+    app.takeLongestStep();
+    gaps.start();
+    bool batchStored = false;
+    Olvenda::MailImportJob *batch = Olvenda::importMail(batchPath,
+        folderIndex.data(Olvenda::EntityTreeModel::CollectionRole).value<Olvenda::Collection>());
+    QObject::connect(batch, &Olvenda::Job::result, &app, [&] { batchStored = true; });
+    qint64 batchLongest = 0;
+    spinUntil(
+        [&] {
+            return batchStored && !model->isLoading()
+                && shownMessages(model) == beforeBatch + batchSize;
+        },
+        batchLongest, 300000);
+    view->viewport()->repaint();
+    const qint64 batchMs = t.elapsed();
+    const qint64 batchStep = app.takeLongestStep();
+    const QString batchStepWhat = app.lastLongestStep();
+    spinUntil([&] { return t.elapsed() > batchMs + 1500; }, batchLongest);
+    const qint64 batchGap = gaps.stop();
 
     const auto end = memory();
     const double mib = 1024.0;
@@ -545,6 +592,10 @@ int openStored(
     out << "fill with a quick search (\"planning\" in the subject): " << filteredMs
         << " ms, longest event-loop gap " << filteredGap << " ms (longest step " << filteredStep
         << " ms), " << shownRows << " rows shown" << Qt::endl;
+    out << "  its longest step: " << filteredStepWhat << Qt::endl;
+    out << batchSize << " arrivals in one batch shown in " << batchMs
+        << " ms, longest event-loop gap " << batchGap << " ms (longest turn " << batchLongest
+        << " ms, longest step " << batchStep << " ms: " << batchStepWhat << ")" << Qt::endl;
     out << "resident (heap) after the removals: " << afterRemovals.first / mib << " MiB ("
         << removalsHeap / (1024 * 1024)
         << " MiB), after the arrivals: " << afterArrivals.first / mib << " MiB ("
@@ -554,7 +605,7 @@ int openStored(
         << Qt::endl;
     out << "RESULT " << shownMs << ' ' << afterFill.second << ' ' << fillGap << ' ' << removeMs
         << ' ' << removeGap << ' ' << arriveMs << ' ' << arriveGap << ' ' << afterArrivals.second
-        << Qt::endl;
+        << ' ' << filteredMs << ' ' << filteredGap << ' ' << batchMs << ' ' << batchGap << Qt::endl;
     delete widget;
     return 0;
 }
@@ -618,16 +669,20 @@ int main(int argc, char *argv[])
         QTextStream out(stdout);
         const QStringList args = app.arguments();
         return mode == "--import" ? importInto(args.value(2), out)
-                                  : openStored(app, args.value(2), args.value(3), out);
+                                  : openStored(app, args.value(2), args.value(3),
+                                      args.value(4) == QLatin1String("full"), out);
     }
     ZuvoTest::initTestEnvironment();
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
     QStringList args = app.arguments();
     int rounds = 3;
+    QString scope = QStringLiteral("both");
     for (qsizetype i = args.size() - 1; i > 0; --i) {
         if (args.at(i).startsWith(QLatin1String("--rounds="))) {
             rounds = qMax(1, args.takeAt(i).mid(9).toInt());
+        } else if (args.at(i).startsWith(QLatin1String("--scope="))) {
+            scope = args.takeAt(i).mid(8);
         }
     }
     const int count = args.size() > 1 ? args.at(1).toInt() : 100000;
@@ -659,9 +714,16 @@ int main(int argc, char *argv[])
     }
 
     const bool withNeoMutt = !QStandardPaths::findExecutable(QStringLiteral("neomutt")).isEmpty();
-    QList<double> shown, shownPeak, peak, fillGap, removeMs, removeGap, arriveMs, arriveGap;
+    // The figures of the runs of one fetch scope, a value per round.
+    struct Runs
+    {
+        QList<double> shown, shownPeak, peak, fillGap, removeMs, removeGap, arriveMs, arriveGap;
+        QList<double> filteredMs, filteredGap, batchMs, batchGap;
+    };
+    Runs heads;
+    Runs full;
     QList<double> neoTime, neoPeak;
-    // Each round removes and adds messages: every round starts from the store as imported.
+    // Each round removes and adds messages: every run starts from the store as imported.
     const QString data = home + QStringLiteral("/.local/share");
     const QString imported = work.filePath(QStringLiteral("imported"));
     auto copyTree = [](const QString &from, const QString &to) {
@@ -672,28 +734,44 @@ int main(int argc, char *argv[])
         out << "Cannot keep a copy of the imported store" << Qt::endl;
         return 1;
     }
-    for (int round = 1; round <= rounds; ++round) {
-        if (round > 1 && !copyTree(imported, data)) {
+    bool storeAsImported = true;
+    auto run = [&](int round, bool wholeMessages, Runs &runs) {
+        if (!storeAsImported && !copyTree(imported, data)) {
             out << "Cannot bring back the imported store" << Qt::endl;
-            return 1;
+            return false;
         }
+        storeAsImported = false;
         // Each start threads afresh, as NeoMutt without a header cache does.
         QDir(home + QStringLiteral("/.cache")).removeRecursively();
-        out << "round " << round << ", a new process over the stored folder (load average "
+        out << "round " << round << ", a new process over the stored folder"
+            << (wholeMessages ? ", each whole message fetched" : "") << " (load average "
             << loadAverage() << "):" << Qt::endl;
         QList<QByteArray> r;
-        if (!runChild(env, { QStringLiteral("--open"), mboxPath, parentsPath }, out, &r)
-            || r.size() < 8) {
+        QStringList arguments = { QStringLiteral("--open"), mboxPath, parentsPath };
+        if (wholeMessages) {
+            arguments << QStringLiteral("full");
+        }
+        if (!runChild(env, arguments, out, &r) || r.size() < 12) {
+            return false;
+        }
+        runs.shown << r.at(0).toDouble();
+        runs.shownPeak << r.at(1).toDouble() / 1024;
+        runs.peak << r.at(7).toDouble() / 1024;
+        runs.fillGap << r.at(2).toDouble();
+        runs.removeMs << r.at(3).toDouble();
+        runs.removeGap << r.at(4).toDouble();
+        runs.arriveMs << r.at(5).toDouble();
+        runs.arriveGap << r.at(6).toDouble();
+        runs.filteredMs << r.at(8).toDouble();
+        runs.filteredGap << r.at(9).toDouble();
+        runs.batchMs << r.at(10).toDouble();
+        runs.batchGap << r.at(11).toDouble();
+        return true;
+    };
+    for (int round = 1; round <= rounds; ++round) {
+        if (scope != "full" && !run(round, false, heads)) {
             return 1;
         }
-        shown << r.at(0).toDouble();
-        shownPeak << r.at(1).toDouble() / 1024;
-        peak << r.at(7).toDouble() / 1024;
-        fillGap << r.at(2).toDouble();
-        removeMs << r.at(3).toDouble();
-        removeGap << r.at(4).toDouble();
-        arriveMs << r.at(5).toDouble();
-        arriveGap << r.at(6).toDouble();
         if (withNeoMutt) {
             QProcess neomutt;
             neomutt.start(QStringLiteral("python3"), { dataScript("neomuttrun.py"), mboxPath });
@@ -707,33 +785,50 @@ int main(int argc, char *argv[])
                 out << "  NeoMutt did not finish: " << neomutt.readAllStandardError() << Qt::endl;
             }
         }
+        if (scope != "heads" && !run(round, true, full)) {
+            return 1;
+        }
     }
+    auto report = [&](const Runs &runs) {
+        out << "  store to shown list: " << median(runs.shown) << " ms";
+        if (!neoTime.isEmpty()) {
+            out << ", NeoMutt " << median(neoTime) << " ms, ratio "
+                << median(runs.shown) / qMax(1.0, median(neoTime));
+        }
+        out << Qt::endl;
+        // NeoMutt's figure is that of opening, threading, sorting and drawing: the same road as
+        // the list shown. The whole process goes on to take 1,000 removals and 1,000 arrivals too.
+        out << "  peak memory once shown: " << median(runs.shownPeak) << " MiB";
+        if (!neoPeak.isEmpty()) {
+            out << ", NeoMutt " << median(neoPeak) << " MiB, ratio "
+                << median(runs.shownPeak) / qMax(1.0, median(neoPeak));
+        }
+        out << Qt::endl;
+        out << "  peak memory of the whole process, removals and arrivals included: "
+            << median(runs.peak) << " MiB";
+        if (!neoPeak.isEmpty()) {
+            out << ", NeoMutt " << median(neoPeak) << " MiB, ratio "
+                << median(runs.peak) / qMax(1.0, median(neoPeak));
+        }
+        out << Qt::endl;
+        out << "  longest event-loop gap: fill " << median(runs.fillGap) << " ms, removals "
+            << median(runs.removeGap) << " ms, arrivals " << median(runs.arriveGap) << " ms"
+            << Qt::endl;
+        out << "  shown: 1,000 removals in " << median(runs.removeMs) << " ms, 1,000 arrivals in "
+            << median(runs.arriveMs) << " ms" << Qt::endl;
+        out << "  fill with a quick search: " << median(runs.filteredMs)
+            << " ms, longest event-loop gap " << median(runs.filteredGap) << " ms" << Qt::endl;
+        out << "  " << qMin(10000, count) << " arrivals in one batch: " << median(runs.batchMs)
+            << " ms, longest event-loop gap " << median(runs.batchGap) << " ms" << Qt::endl;
+    };
     out << "medians of " << rounds << " round(s), " << count << " messages, " << usableCores()
         << " core(s):" << Qt::endl;
-    out << "  store to shown list: " << median(shown) << " ms";
-    if (!neoTime.isEmpty()) {
-        out << ", NeoMutt " << median(neoTime) << " ms, ratio "
-            << median(shown) / qMax(1.0, median(neoTime));
+    if (!heads.shown.isEmpty()) {
+        report(heads);
     }
-    out << Qt::endl;
-    // NeoMutt's figure is that of opening, threading, sorting and drawing: the same road as the
-    // list shown. The whole process goes on to take 1,000 removals and 1,000 arrivals too.
-    out << "  peak memory once shown: " << median(shownPeak) << " MiB";
-    if (!neoPeak.isEmpty()) {
-        out << ", NeoMutt " << median(neoPeak) << " MiB, ratio "
-            << median(shownPeak) / qMax(1.0, median(neoPeak));
+    if (!full.shown.isEmpty()) {
+        out << "each whole message fetched:" << Qt::endl;
+        report(full);
     }
-    out << Qt::endl;
-    out << "  peak memory of the whole process, removals and arrivals included: " << median(peak)
-        << " MiB";
-    if (!neoPeak.isEmpty()) {
-        out << ", NeoMutt " << median(neoPeak) << " MiB, ratio "
-            << median(peak) / qMax(1.0, median(neoPeak));
-    }
-    out << Qt::endl;
-    out << "  longest event-loop gap: fill " << median(fillGap) << " ms, removals "
-        << median(removeGap) << " ms, arrivals " << median(arriveGap) << " ms" << Qt::endl;
-    out << "  shown: 1,000 removals in " << median(removeMs) << " ms, 1,000 arrivals in "
-        << median(arriveMs) << " ms" << Qt::endl;
     return 0;
 }

@@ -1,4 +1,5 @@
 #include "rostrel/model/aggregation.h"
+#include "rostrel/model/filter.h"
 #include "rostrel/model/item.h"
 #include "rostrel/model/messageitem.h"
 #include "rostrel/model/model.h"
@@ -13,6 +14,7 @@
 #include <olvenda/messageparts.h>
 #include <olvenda/monitor.h>
 #include <olvenda/testing/store.h>
+#include <zuvomime/message.h>
 
 #include <QApplication>
 #include <QDir>
@@ -40,6 +42,28 @@ int messageItems(const Item *item)
         }
     }
     return n;
+}
+
+// What the list shows of each message, by store item id: sender, receiver, subject, date and
+// the parent's item id.
+QHash<qint64, QString> rowsOf(Model *model, int rows)
+{
+    QHash<qint64, QString> shown;
+    for (int r = 0; r < rows; ++r) {
+        const MessageItem *mi = model->messageItemForStorageRow(r);
+        if (!mi) {
+            continue;
+        }
+        const Item *parent = mi->parent();
+        const qint64 parentId = parent && parent->type() == Item::Message
+            ? static_cast<const MessageItem *>(parent)->itemId()
+            : 0;
+        shown.insert(mi->itemId(),
+            QStringList { mi->sender(), mi->receiver(), mi->subject(), QString::number(mi->date()),
+                QString::number(parentId) }
+                .join(QLatin1Char('|')));
+    }
+    return shown;
 }
 
 // Each message's parent in the list, by store item id (0 for a thread root).
@@ -74,12 +98,18 @@ class LargeFolderTest : public QObject
     std::unique_ptr<QItemSelectionModel> mFolders;
     Widget *mWidget = nullptr;
 
-    // The store's tree over a new monitor, its folders in and its items still being read.
-    void openTree()
+    // The store's tree over a new monitor, its folders in and its items still being read: the
+    // head of each message, or (`whole`) each whole message, as a client that does not limit the
+    // list to heads has it.
+    void openTree(bool whole = false)
     {
         mMonitor = std::make_unique<Olvenda::Monitor>();
         mMonitor->setAllMonitored(true);
-        mMonitor->itemFetchScope().fetchPayloadPart(Olvenda::MessagePart::Header);
+        if (whole) {
+            mMonitor->itemFetchScope().fetchFullPayload();
+        } else {
+            mMonitor->itemFetchScope().fetchPayloadPart(Olvenda::MessagePart::Header);
+        }
         mTree = std::make_unique<Olvenda::EntityTreeModel>(mMonitor.get());
         QSignalSpy folders(mTree.get(), &Olvenda::EntityTreeModel::collectionTreeFetched);
         QVERIFY(folders.wait(30000));
@@ -201,6 +231,80 @@ private Q_SLOTS:
             }
         }
         QVERIFY2(differing.isEmpty(), qPrintable(differing.mid(0, 10).join(QLatin1String("; "))));
+    }
+
+    // A client that fetches whole messages sees the list it sees over heads, with and without a
+    // quick search in force, and the messages still read as whole ones afterwards (their heads
+    // and bodies, as a viewer shown one of them reads it).
+    void wholeMessagesListAsHeads()
+    {
+        openTree(false);
+        bind();
+        Model *model = mWidget->view()->model();
+        QTRY_VERIFY_WITH_TIMEOUT(mTree->isFullyPopulated() && !model->isLoading()
+                && messageItems(model->rootItem()) == FolderSize,
+            240000);
+        const QHash<qint64, QString> heads = rowsOf(model, FolderSize);
+        QCOMPARE(heads.size(), FolderSize);
+        cleanup();
+        init();
+
+        openTree(true);
+        Rostrel::StorageModel *storage = bind();
+        model = mWidget->view()->model();
+        QTRY_VERIFY_WITH_TIMEOUT(mTree->isFullyPopulated() && !model->isLoading()
+                && messageItems(model->rootItem()) == FolderSize,
+            240000);
+        QCOMPARE(storage->rowCount(), FolderSize);
+        const QHash<qint64, QString> whole = rowsOf(model, FolderSize);
+        QStringList differing;
+        for (auto it = heads.cbegin(); it != heads.cend(); ++it) {
+            if (whole.value(it.key()) != it.value()) {
+                differing << it.value() + QLatin1String(" then ") + whole.value(it.key());
+            }
+        }
+        QVERIFY2(differing.isEmpty(), qPrintable(differing.mid(0, 5).join(QLatin1String("; "))));
+        for (int r = 0; r < FolderSize; r += 997) {
+            const ZuvoMime::Message::Ptr message = storage->messageForRow(r);
+            QVERIFY(message);
+            const MessageItem *mi = model->messageItemForStorageRow(r);
+            QVERIFY(mi);
+            QVERIFY(message->subject(false));
+            QCOMPARE(message->subject(false)->asUnicodeString(), mi->subject());
+            QVERIFY(!message->decodedText().isEmpty());
+        }
+
+        // A refill with a quick search in force shows what the search matches, the same over
+        // whole messages as over heads.
+        QStringList expected;
+        for (const QString &row : heads) {
+            if (row.section(QLatin1Char('|'), 2, 2)
+                    .contains(QLatin1String("planning"), Qt::CaseInsensitive)) {
+                expected << row.section(QLatin1Char('|'), 2, 3);
+            }
+        }
+        QVERIFY(expected.size() > 100);
+        auto *filter = new Filter;
+        filter->setCurrentFolder(mFolder);
+        QSignalSpy searched(filter, &Filter::finished);
+        filter->setSearchString(QStringLiteral("planning"), Filter::SearchAgainstSubject);
+        QTRY_VERIFY_WITH_TIMEOUT(!searched.isEmpty(), 60000);
+        mWidget->setFilter(filter);
+        mWidget->view()->reload();
+        QVERIFY(model->isLoading());
+        QTRY_VERIFY_WITH_TIMEOUT(!model->isLoading(), 240000);
+        QCOMPARE(messageItems(model->rootItem()), FolderSize);
+        QStringList matching;
+        for (QModelIndex i = model->index(0, 0); i.isValid(); i = mWidget->view()->indexBelow(i)) {
+            auto *item = static_cast<Item *>(i.internalPointer());
+            if (item->type() == Item::Message
+                && item->subject().contains(QLatin1String("planning"), Qt::CaseInsensitive)) {
+                matching << item->subject() + QLatin1Char('|') + QString::number(item->date());
+            }
+        }
+        expected.sort();
+        matching.sort();
+        QCOMPARE(matching, expected);
     }
 };
 
