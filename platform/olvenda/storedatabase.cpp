@@ -977,37 +977,27 @@ bool StoreDatabase::clear()
 bool StoreDatabase::heads(Collection::Id collection, Item::Id first, Item::Id last,
     QHash<Item::Id, QByteArray> *out) const
 {
-    out->clear();
-    QSqlQuery q(mDb);
-    q.setForwardOnly(true);
-    q.prepare(
-        QStringLiteral("SELECT id, head FROM items WHERE collection = ? AND id >= ? AND id <= ?"));
-    q.addBindValue(collection);
-    q.addBindValue(first);
-    q.addBindValue(last);
-    if (q.exec()) {
-        while (q.next()) {
-            out->insert(q.value(0).toLongLong(), q.value(1).toByteArray());
-        }
-    }
-    // A row that cannot be read ends the rows as the last one does.
-    if (q.lastError().type() != QSqlError::NoError) {
-        out->clear();
-        mLastError = q.lastError().databaseText();
-        mLastCode = q.lastError().nativeErrorCode().toInt();
-        return false;
-    }
-    return true;
+    return readRange(QStringLiteral("SELECT id, head FROM items WHERE collection = ? AND id >= ? "
+                                    "AND id <= ?"),
+        collection, first, last, out);
 }
 
 bool StoreDatabase::payloads(Collection::Id collection, Item::Id first, Item::Id last,
     QHash<Item::Id, QByteArray> *out) const
 {
+    return readRange(
+        QStringLiteral("SELECT id, payload FROM items WHERE collection = ? AND id >= ? "
+                       "AND id <= ? AND payload IS NOT NULL"),
+        collection, first, last, out);
+}
+
+bool StoreDatabase::readRange(const QString &sql, Collection::Id collection, Item::Id first,
+    Item::Id last, QHash<Item::Id, QByteArray> *out) const
+{
     out->clear();
     QSqlQuery q(mDb);
     q.setForwardOnly(true);
-    q.prepare(QStringLiteral("SELECT id, payload FROM items WHERE collection = ? AND id >= ? AND "
-                             "id <= ? AND payload IS NOT NULL"));
+    q.prepare(sql);
     q.addBindValue(collection);
     q.addBindValue(first);
     q.addBindValue(last);
@@ -1016,7 +1006,8 @@ bool StoreDatabase::payloads(Collection::Id collection, Item::Id first, Item::Id
             out->insert(q.value(0).toLongLong(), q.value(1).toByteArray());
         }
     }
-    // As for heads(): a row that cannot be read must not read as the last one.
+    // A row that cannot be read ends the rows as the last one does: only the error tells them
+    // apart, and a part would list as a folder with fewer messages.
     if (q.lastError().type() != QSqlError::NoError) {
         out->clear();
         mLastError = q.lastError().databaseText();

@@ -130,6 +130,10 @@ private:
     StoreResult createSchema();
     StoreResult upgrade(int from);
     bool exec(const QString &sql);
+    // Runs a query of (id, bytes) rows bound to a folder and an id range; false when a row cannot
+    // be read, with nothing in `out`.
+    bool readRange(const QString &sql, Collection::Id collection, Item::Id first, Item::Id last,
+        QHash<Item::Id, QByteArray> *out) const;
     // The first column of the query's one row, or empty when there is none; false on an error.
     bool readOne(QSqlQuery &query, QByteArray *out) const;
 

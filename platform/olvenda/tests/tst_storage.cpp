@@ -119,6 +119,22 @@ QString sqlite(const QString &path, const QString &sql)
     return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
 }
 
+// The leaf page of the messages' table nearest to that share of the file (1 is the first page),
+// and the file's page size; 0 when the file tells neither.
+qint64 messagesPageNear(const QString &path, double at, int *pageSize)
+{
+    *pageSize = sqlite(path, QStringLiteral("PRAGMA page_size")).toInt();
+    if (*pageSize <= 0) {
+        return 0;
+    }
+    const qint64 pages = QFileInfo(path).size() / *pageSize;
+    return sqlite(path,
+        QStringLiteral("SELECT pageno FROM dbstat WHERE name = 'items' AND pagetype = 'leaf' "
+                       "ORDER BY abs(pageno - %1) LIMIT 1")
+            .arg(qint64(double(pages) * at)))
+        .toLongLong();
+}
+
 int runSql(const QString &path, const QString &sql)
 {
     auto db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
@@ -895,14 +911,9 @@ private Q_SLOTS:
         Testing::Store::reset();
         QVERIFY(!QFile::exists(mPath + QStringLiteral("-wal")));
 
-        const int pageSize = sqlite(mPath, QStringLiteral("PRAGMA page_size")).toInt();
+        int pageSize = 0;
+        const qint64 page = messagesPageNear(mPath, at, &pageSize);
         QVERIFY(pageSize > 0);
-        const qint64 pages = QFileInfo(mPath).size() / pageSize;
-        const qint64 page = sqlite(mPath,
-            QStringLiteral("SELECT pageno FROM dbstat WHERE name = 'items' AND pagetype = 'leaf' "
-                           "ORDER BY abs(pageno - %1) LIMIT 1")
-                .arg(qint64(double(pages) * at)))
-                                .toLongLong();
         QVERIFY2(page > 1, "no page of the messages' table found");
         {
             QFile file(mPath);
@@ -947,14 +958,9 @@ private Q_SLOTS:
         Testing::Store::reset();
 
         // A page a quarter in: the store reads it when it opens, and has let it go by the end.
-        const int pageSize = sqlite(mPath, QStringLiteral("PRAGMA page_size")).toInt();
+        int pageSize = 0;
+        const qint64 page = messagesPageNear(mPath, 0.25, &pageSize);
         QVERIFY(pageSize > 0);
-        const qint64 pages = QFileInfo(mPath).size() / pageSize;
-        const qint64 page = sqlite(mPath,
-            QStringLiteral("SELECT pageno FROM dbstat WHERE name = 'items' AND pagetype = 'leaf' "
-                           "ORDER BY abs(pageno - %1) LIMIT 1")
-                .arg(pages / 4))
-                                .toLongLong();
         QVERIFY2(page > 1, "no page of the messages' table found");
         QString error;
         QVERIFY2(Testing::Store::open(mPath, &error), qPrintable(error));

@@ -11,6 +11,7 @@
 // client's second start finds it.
 //
 //     bench_rostrel_deepthread [SIZE...] [--rounds=N] [--forms=chain,cycle] [--warm]
+#include "benchsupport.h"
 #include "rostrel/model/item.h"
 #include "rostrel/model/model.h"
 #include "rostrel/model/storagemodel.h"
@@ -40,6 +41,7 @@
 #include <sched.h>
 
 using namespace Rostrel::Core;
+using namespace RostrelBench;
 
 namespace
 {
@@ -54,23 +56,6 @@ bool spinUntil(const std::function<bool()> &done, int timeoutMs = 1800000)
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     }
     return true;
-}
-
-// Counted without recursion: the thread is as deep as the folder.
-int messageItems(const Item *root)
-{
-    int n = 0;
-    QList<const Item *> pending { root };
-    while (!pending.isEmpty()) {
-        const Item *item = pending.takeLast();
-        if (const QList<Item *> *children = item->childItems()) {
-            for (const Item *child : *children) {
-                n += child->type() == Item::Message ? 1 : 0;
-                pending << child;
-            }
-        }
-    }
-    return n;
 }
 
 int importInto(const QString &mboxPath, QTextStream &out)
@@ -136,26 +121,6 @@ int openStored(const QString &folderName, int count, QTextStream &out)
     return 0;
 }
 
-QProcessEnvironment storeEnvironment(const QString &home)
-{
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    const QStringList dirs = { QStringLiteral("HOME=") + home,
-        QStringLiteral("XDG_CONFIG_HOME=") + home + QStringLiteral("/.config"),
-        QStringLiteral("XDG_DATA_HOME=") + home + QStringLiteral("/.local/share"),
-        QStringLiteral("XDG_CACHE_HOME=") + home + QStringLiteral("/.cache"),
-        QStringLiteral("XDG_STATE_HOME=") + home + QStringLiteral("/.local/state"),
-        QStringLiteral("XDG_RUNTIME_DIR=") + home + QStringLiteral("/runtime") };
-    for (const QString &entry : dirs) {
-        const QString path = entry.section(QLatin1Char('='), 1);
-        QDir().mkpath(path);
-        env.insert(entry.section(QLatin1Char('='), 0, 0), path);
-    }
-    QFile::setPermissions(
-        home + QStringLiteral("/runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    return env;
-}
-
 bool runChild(
     const QProcessEnvironment &env, const QStringList &arguments, QTextStream &out, qint64 *ms)
 {
@@ -178,20 +143,6 @@ bool runChild(
     return true;
 }
 
-int usableCores()
-{
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    return sched_getaffinity(0, sizeof(set), &set) == 0 ? CPU_COUNT(&set) : -1;
-}
-
-QString loadAverage()
-{
-    QFile file(QStringLiteral("/proc/loadavg"));
-    return file.open(QIODevice::ReadOnly)
-        ? QString::fromLatin1(file.readAll()).section(QLatin1Char(' '), 0, 2)
-        : QStringLiteral("?");
-}
 }
 
 int main(int argc, char *argv[])

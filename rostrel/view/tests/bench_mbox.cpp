@@ -14,6 +14,7 @@
 // with the core count and the mail.
 //
 //     bench_rostrel_mbox [COUNT [MBOX PARENTS]] [--rounds=N] [--scope=heads|full|both]
+#include "benchsupport.h"
 #include "rostrel/model/aggregation.h"
 #include "rostrel/model/filter.h"
 #include "rostrel/model/manager.h"
@@ -55,6 +56,7 @@
 #include <utility>
 
 using namespace Rostrel::Core;
+using namespace RostrelBench;
 
 // A step is one event handled from the event loop (a fill step is one timer event): an event
 // that arrives meanwhile waits for it to end. One turn of the loop may handle several steps.
@@ -140,8 +142,6 @@ bool spinUntil(const std::function<bool()> &done, qint64 &longest, int timeoutMs
     return true;
 }
 
-int messageItems(const Item *item);
-
 // The message items shown, counted again only after the model told its view of a change: a count
 // walks the whole tree, and walking it on every turn of the event loop (or every few
 // milliseconds) took a third of what was measured.
@@ -167,40 +167,10 @@ int shownMessages(Model *model)
     return count;
 }
 
-int messageItems(const Item *item)
-{
-    int n = 0;
-    if (const QList<Item *> *children = item->childItems()) {
-        for (const Item *child : *children) {
-            n += (child->type() == Item::Message ? 1 : 0) + messageItems(child);
-        }
-    }
-    return n;
-}
 }
 
 namespace
 {
-// The CPUs this process may run on: `taskset` narrows them, and the processes it starts (the
-// stored-folder runs and NeoMutt) inherit them.
-int usableCores()
-{
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    if (sched_getaffinity(0, sizeof(set), &set) != 0) {
-        return QThread::idealThreadCount();
-    }
-    return CPU_COUNT(&set);
-}
-
-QString loadAverage()
-{
-    QFile file(QStringLiteral("/proc/loadavg"));
-    if (!file.open(QIODevice::ReadOnly)) {
-        return QStringLiteral("?");
-    }
-    return QString::fromLatin1(file.readAll()).section(QLatin1Char(' '), 0, 2);
-}
 
 // The longest time between two ticks of a timer in the GUI thread: how long a key press or a
 // click would have waited for the list to answer.
@@ -608,28 +578,6 @@ int openStored(SteppedApplication &app, const QString &mboxPath, const QString &
         << ' ' << filteredMs << ' ' << filteredGap << ' ' << batchMs << ' ' << batchGap << Qt::endl;
     delete widget;
     return 0;
-}
-
-// The environment of the processes that import and open the store: one data, configuration and
-// cache folder of their own, the same for each of them.
-QProcessEnvironment storeEnvironment(const QString &home)
-{
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    const QStringList dirs = { QStringLiteral("HOME=") + home,
-        QStringLiteral("XDG_CONFIG_HOME=") + home + QStringLiteral("/.config"),
-        QStringLiteral("XDG_DATA_HOME=") + home + QStringLiteral("/.local/share"),
-        QStringLiteral("XDG_CACHE_HOME=") + home + QStringLiteral("/.cache"),
-        QStringLiteral("XDG_STATE_HOME=") + home + QStringLiteral("/.local/state"),
-        QStringLiteral("XDG_RUNTIME_DIR=") + home + QStringLiteral("/runtime") };
-    for (const QString &entry : dirs) {
-        const QString path = entry.section(QLatin1Char('='), 1);
-        QDir().mkpath(path);
-        env.insert(entry.section(QLatin1Char('='), 0, 0), path);
-    }
-    QFile::setPermissions(
-        home + QStringLiteral("/runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    return env;
 }
 
 // Runs this program again in the given mode; its output is relayed line by line.
