@@ -949,10 +949,8 @@ bool StoreDatabase::notes(const QString &prefix, QMap<QString, QByteArray> *out)
         }
     }
     // Some of them are no answer.
-    if (q.lastError().type() != QSqlError::NoError) {
+    if (!readWhole(q)) {
         out->clear();
-        mLastError = q.lastError().databaseText();
-        mLastCode = q.lastError().nativeErrorCode().toInt();
         return false;
     }
     return true;
@@ -1008,10 +1006,8 @@ bool StoreDatabase::readRange(const QString &sql, Collection::Id collection, Ite
     }
     // A row that cannot be read ends the rows as the last one does: only the error tells them
     // apart, and a part would list as a folder with fewer messages.
-    if (q.lastError().type() != QSqlError::NoError) {
+    if (!readWhole(q)) {
         out->clear();
-        mLastError = q.lastError().databaseText();
-        mLastCode = q.lastError().nativeErrorCode().toInt();
         return false;
     }
     return true;
@@ -1042,6 +1038,11 @@ bool StoreDatabase::readOne(QSqlQuery &query, QByteArray *out) const
         return true;
     }
     // No row is no error; only the query's error tells a row that cannot be read from none.
+    return readWhole(query);
+}
+
+bool StoreDatabase::readWhole(const QSqlQuery &query) const
+{
     if (query.lastError().type() == QSqlError::NoError) {
         return true;
     }

@@ -130,6 +130,9 @@ private:
     StoreResult createSchema();
     StoreResult upgrade(int from);
     bool exec(const QString &sql);
+    // After the rows of a query: false, with its error kept as the last failure, when a row could
+    // not be read (which ends the rows as the last one does).
+    bool readWhole(const QSqlQuery &query) const;
     // Runs a query of (id, bytes) rows bound to a folder and an id range; false when a row cannot
     // be read, with nothing in `out`.
     bool readRange(const QString &sql, Collection::Id collection, Item::Id first, Item::Id last,
