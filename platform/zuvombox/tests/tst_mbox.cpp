@@ -27,6 +27,12 @@ QByteArray readFile(const QString &path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
 // Python's mailbox on an mbox file: the bytes of each message as it reads them (get_bytes()).
 // With messages, the script first writes them to the file with mailbox.mbox.add().
 QList<QByteArray> pythonMailbox(const QString &path, const QList<QByteArray> &add = {})
@@ -123,10 +129,7 @@ private Q_SLOTS:
             const qsizetype chunkEnd = 4 << 20;
             QVERIFY(qAbs(first.size() - chunkEnd) <= 8);
         }
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(first + second);
-        file.close();
+        QVERIFY(writeFile(path, first + second));
         ZuvoMBox::MBox mbox;
         QVERIFY(mbox.load(path));
         const auto entries = mbox.entries();
@@ -231,10 +234,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, lastBodyOfFirst);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("other.mbox"));
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(content);
-        file.close();
+        QVERIFY(writeFile(path, content));
         ZuvoMBox::MBox mbox;
         QVERIFY(mbox.load(path));
         const auto entries = mbox.entries();
@@ -435,10 +435,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, content);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("crlf.mbox"));
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(content);
-        file.close();
+        QVERIFY(writeFile(path, content));
         const QList<QByteArray> python = pythonMailbox(path);
         ZuvoMBox::MBox mbox;
         QVERIFY(mbox.load(path));

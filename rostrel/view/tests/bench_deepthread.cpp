@@ -121,28 +121,6 @@ int openStored(const QString &folderName, int count, QTextStream &out)
     return 0;
 }
 
-bool runChild(
-    const QProcessEnvironment &env, const QStringList &arguments, QTextStream &out, qint64 *ms)
-{
-    QProcess child;
-    child.setProcessEnvironment(env);
-    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    child.start(QCoreApplication::applicationFilePath(), arguments);
-    if (!child.waitForFinished(3600000) || child.exitCode() != 0) {
-        out << "The run " << arguments.value(0) << " failed: " << child.readAllStandardOutput()
-            << Qt::endl;
-        return false;
-    }
-    for (const QByteArray &line : child.readAllStandardOutput().split('\n')) {
-        if (line.startsWith("RESULT ") && ms) {
-            *ms = line.mid(7).toLongLong();
-        } else if (!line.isEmpty()) {
-            out << "  " << line << Qt::endl;
-        }
-    }
-    return true;
-}
-
 }
 
 int main(int argc, char *argv[])
@@ -207,12 +185,12 @@ int main(int argc, char *argv[])
                 if (!warm || round == 0) {
                     QDir(home + QStringLiteral("/.cache")).removeRecursively();
                 }
-                qint64 ms = -1;
-                if (!runChild(
-                        env, { QStringLiteral("--open"), name, QString::number(size) }, out, &ms)) {
+                QList<QByteArray> result;
+                if (!runChild(env, { QStringLiteral("--open"), name, QString::number(size) }, out,
+                        &result)) {
                     return 1;
                 }
-                times << ms;
+                times << result.value(0, "-1").toLongLong();
             }
             std::sort(times.begin(), times.end());
             const qint64 median = times.at(times.size() / 2);

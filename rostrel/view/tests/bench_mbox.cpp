@@ -580,31 +580,6 @@ int openStored(SteppedApplication &app, const QString &mboxPath, const QString &
     return 0;
 }
 
-// Runs this program again in the given mode; its output is relayed line by line.
-bool runChild(const QProcessEnvironment &env, const QStringList &arguments, QTextStream &out,
-    QList<QByteArray> *result)
-{
-    QProcess child;
-    child.setProcessEnvironment(env);
-    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    child.start(QCoreApplication::applicationFilePath(), arguments);
-    if (!child.waitForFinished(1800000) || child.exitCode() != 0) {
-        out << "The run " << arguments.value(0) << " failed (" << child.errorString()
-            << ", exit code " << child.exitCode() << "): " << child.readAllStandardOutput()
-            << Qt::endl;
-        return false;
-    }
-    for (const QByteArray &line : child.readAllStandardOutput().split('\n')) {
-        if (line.startsWith("RESULT ")) {
-            if (result) {
-                *result = line.mid(7).split(' ');
-            }
-        } else if (!line.isEmpty()) {
-            out << "  " << line << Qt::endl;
-        }
-    }
-    return true;
-}
 }
 
 int main(int argc, char *argv[])

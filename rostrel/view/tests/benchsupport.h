@@ -1,15 +1,19 @@
 // What the list benchmarks share: the environment of the processes they start over one stored
-// folder, the cores and load they report, and the count of message items a list holds.
+// folder and the runs of those processes, the cores and load they report, and the count of
+// message items a list holds.
 #pragma once
 
 #include "rostrel/model/item.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QList>
+#include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
+#include <QTextStream>
 #include <QThread>
 
 #include <sched.h>
@@ -76,6 +80,33 @@ inline int messageItems(const Rostrel::Core::Item *root)
         }
     }
     return n;
+}
+
+// Runs this program again in the given mode; its output is relayed line by line, and the words of
+// its "RESULT " line go to `result` when given.
+inline bool runChild(const QProcessEnvironment &env, const QStringList &arguments, QTextStream &out,
+    QList<QByteArray> *result)
+{
+    QProcess child;
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(), arguments);
+    if (!child.waitForFinished(3600000) || child.exitCode() != 0) {
+        out << "The run " << arguments.value(0) << " failed (" << child.errorString()
+            << ", exit code " << child.exitCode() << "): " << child.readAllStandardOutput()
+            << Qt::endl;
+        return false;
+    }
+    for (const QByteArray &line : child.readAllStandardOutput().split('\n')) {
+        if (line.startsWith("RESULT ")) {
+            if (result) {
+                *result = line.mid(7).split(' ');
+            }
+        } else if (!line.isEmpty()) {
+            out << "  " << line << Qt::endl;
+        }
+    }
+    return true;
 }
 
 } // namespace RostrelBench
