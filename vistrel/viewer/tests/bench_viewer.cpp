@@ -299,7 +299,9 @@ QByteArray encodedSubjectMail(int words)
 QByteArray utf16LineMail(int kilobytes)
 {
     QByteArray body;
-    const QByteArray piece("a\0\x00\xd8b\0\x00\xdc", 8);
+    const QByteArray piece("a\0\x00\xd8"
+                           "b\0\x00\xdc",
+        8);
     body = piece.repeated(kilobytes * 1024 / piece.size());
     return "From: a@example.org\nTo: b@example.org\nSubject: UTF-16\nMIME-Version: 1.0\n"
            "Content-Type: text/plain; charset=utf-16le\nContent-Transfer-Encoding: base64\n\n"
