@@ -15,9 +15,11 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThreadPool>
 
 #include <cstdio>
 
+#include <malloc.h>
 #include <unistd.h>
 
 using namespace Olvenda;
@@ -34,9 +36,18 @@ MessagePtr outgoing()
     return message;
 }
 
-// What the process holds in memory now, in KiB.
+// What the process holds in memory now, in KiB, once the store is idle. The search index writes
+// on a thread of the pool and holds the documents queued for it until then, and the allocator
+// keeps free blocks in the arenas of the threads that ran: under load both read as megabytes of
+// growth that depend on timing, not on what the process keeps.
 qint64 residentKiB()
 {
+    for (int round = 0; round < 3; ++round) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        QThreadPool::globalInstance()->waitForDone();
+    }
+    ::malloc_trim(0);
     QFile statm(QStringLiteral("/proc/self/statm"));
     if (!statm.open(QIODevice::ReadOnly)) {
         return -1;
