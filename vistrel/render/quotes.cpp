@@ -5,6 +5,7 @@
 #include "vistrel/render/rendercontext.h"
 #include "vistrel/render/viewercommandlink.h"
 #include "vistrel/support/iconnamecache.h"
+#include "vistrel/support/util.h"
 
 #include "strux/struxtexttohtml.h"
 
@@ -25,6 +26,15 @@ bool isQuoteMarker(char c)
 // level is one more nested block, and a line of a million '>' would otherwise nest a million
 // blocks, which the engine lays out in time that grows faster than the line.
 constexpr int maxShownQuoteLevel = 31;
+
+// A line of the text as the page shows it. A long run without a blank (a line of base64, or of
+// characters the page's font lacks) gets break opportunities: the engine breaks one unbroken
+// word anywhere only in a time that grows faster than the word.
+QString lineHtml(const QString &line, int convertFlags)
+{
+    QString html = Strux::StruxTextToHtml::convertToHtml(line, convertFlags, 4096, 512);
+    return html.size() > 64 ? Util::withBreakOpportunities(html) : html;
+}
 
 char latin1At(const QString &text, int pos)
 {
@@ -260,12 +270,11 @@ void Vistrel::writeQuoteMarkedText(
                         htmlStr += QLatin1String("</span><font color=\"");
                         htmlStr += cssHelper->quoteColorName(actQuoteLevel);
                         htmlStr += QLatin1String("\">");
-                        htmlStr += Strux::StruxTextToHtml::convertToHtml(
-                            line.mid(quoteLength), convertFlags, 4096, 512);
+                        htmlStr += lineHtml(line.mid(quoteLength), convertFlags);
                         htmlStr += QStringLiteral("</font>");
                     }
                 } else {
-                    htmlStr += Strux::StruxTextToHtml::convertToHtml(line, convertFlags, 4096, 512);
+                    htmlStr += lineHtml(line, convertFlags);
                 }
                 htmlStr += QStringLiteral("</div>");
                 startNewPara = guessParagraphBreak(text, lineEnd);

@@ -16,6 +16,8 @@
 #include <QRegularExpression>
 #include <QUrl>
 
+#include <algorithm>
+
 using namespace Vistrel;
 
 namespace
@@ -414,12 +416,44 @@ void Util::readAvatarCacheConfig()
     }
 }
 
+namespace
+{
+// Whether the tag (from '<' to '>') opens an element that a later tag closes.
+bool opensElement(QStringView tag)
+{
+    if (tag.size() < 3 || tag.at(1) == QLatin1Char('/') || tag.at(1) == QLatin1Char('!')
+        || tag.at(tag.size() - 2) == QLatin1Char('/')) {
+        return false;
+    }
+    qsizetype nameEnd = 1;
+    while (nameEnd < tag.size() && tag.at(nameEnd).isLetterOrNumber()) {
+        ++nameEnd;
+    }
+    const QStringView name = tag.sliced(1, nameEnd - 1);
+    for (const char *empty : { "br", "wbr", "img", "hr" }) {
+        if (name.compare(QLatin1String(empty), Qt::CaseInsensitive) == 0) {
+            return false;
+        }
+    }
+    return true;
+}
+}
+
 QString Util::withBreakOpportunities(const QString &escaped)
 {
     constexpr int longestRun = 64;
+    // A paragraph of very many break opportunities is laid out in a time that grows faster than
+    // its length as well: past this many, the text goes on in a box of its own, a full line
+    // wide, which starts a new line as the break would have.
+    constexpr int breaksInABox = 256;
+    const QLatin1String boxStart("<span style=\"display: inline-block; width: 100%\">");
+    const QLatin1String boxEnd("</span>");
     QString result;
     result.reserve(escaped.size() + escaped.size() / 32);
     int run = 0;
+    int breaks = 0;
+    int depth = 0;
+    bool boxed = false;
     const qsizetype size = escaped.size();
     for (qsizetype i = 0; i < size;) {
         const QChar c = escaped.at(i);
@@ -428,6 +462,12 @@ QString Util::withBreakOpportunities(const QString &escaped)
             // A tag (a line break) ends the run.
             const qsizetype close = escaped.indexOf(QLatin1Char('>'), i);
             end = close < 0 ? size : close + 1;
+            const QStringView tag = QStringView(escaped).sliced(i, end - i);
+            if (tag.startsWith(QLatin1String("</"))) {
+                depth = std::max(0, depth - 1);
+            } else if (opensElement(tag)) {
+                ++depth;
+            }
             run = 0;
         } else if (c.isSpace()) {
             run = 0;
@@ -442,13 +482,28 @@ QString Util::withBreakOpportunities(const QString &escaped)
                 ++end;
             }
             if (run == longestRun) {
-                result += QLatin1String("<wbr>");
+                // A box only ends where no element of the text is open, so that both stay
+                // whole.
+                if (++breaks >= breaksInABox && depth == 0) {
+                    if (!boxed) {
+                        result.prepend(boxStart);
+                        boxed = true;
+                    }
+                    result += boxEnd;
+                    result += boxStart;
+                    breaks = 0;
+                } else {
+                    result += QLatin1String("<wbr>");
+                }
                 run = 0;
             }
             ++run;
         }
         result += QStringView(escaped).sliced(i, end - i);
         i = end;
+    }
+    if (boxed) {
+        result += boxEnd;
     }
     return result;
 }

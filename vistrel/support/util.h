@@ -72,10 +72,12 @@ VISTREL_EXPORT void addHelpTextAction(QAction *action, const QString &text);
 // local files only from registered directories, so the file's own directory, private to one part,
 // is registered; nothing else on the disk becomes readable to the message.
 [[nodiscard]] VISTREL_EXPORT QString localFileUrlForPage(const QString &path);
-// Escaped text for the page (character references and line-break tags, no other markup) with a
-// break opportunity ("<wbr>") in every run of more than 64 characters without a blank: the
-// engine lays out one unbroken line in a time that grows faster than its length. Nothing of
-// the text changes.
+// Escaped text for the page (character references, and tags whose attribute values are escaped)
+// with a break opportunity ("<wbr>") in every run of more than 64 characters without a blank or
+// a tag: the engine lays out one unbroken line in a time that grows faster than its length.
+// Past 256 of them the text goes on in boxes a full line wide (spans, never inside an element of
+// the text), for a paragraph of that many opportunities is slow in the same way. Nothing of the
+// text changes.
 [[nodiscard]] VISTREL_EXPORT QString withBreakOpportunities(const QString &escaped);
 // Sizes the avatar cache from the avatar settings, and empties it when avatars are off.
 VISTREL_EXPORT void readAvatarCacheConfig();

@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QIcon>
 #include <QImage>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTest>
 
@@ -213,6 +214,64 @@ private Q_SLOTS:
         QFETCH(QString, html);
         QFETCH(QString, expected);
         QCOMPARE(Util::removePageChangingTags(html), expected);
+    }
+
+    // Every run of more than 64 characters without a blank or a tag gets a break opportunity;
+    // past 256 of them in one text the rest goes on in a box a full line wide, but never inside
+    // an element of the text. Taking the added tags away gives the text back.
+    void withBreakOpportunities_data()
+    {
+        QTest::addColumn<QString>("escaped");
+        QTest::addColumn<int>("breaks");
+        QTest::addColumn<int>("boxes");
+        QTest::newRow("short") << QStringLiteral("a few words<br>and more") << 0 << 0;
+        QTest::newRow("65 letters") << QString(65, QLatin1Char('x')) << 1 << 0;
+        QTest::newRow("words") << QStringLiteral("word ").repeated(1000) << 0 << 0;
+        // A character reference is one character; a pair of surrogates is one, and not split.
+        QTest::newRow("references") << QStringLiteral("&amp;").repeated(129) << 2 << 0;
+        QTest::newRow("surrogate pairs")
+            << QStringLiteral("\U0001F600").repeated(65) + QStringLiteral("\U0001F600") << 1 << 0;
+        QTest::newRow("a tag ends the run") << QString(60, QLatin1Char('x'))
+                + QStringLiteral("<br>") + QString(60, QLatin1Char('x'))
+                                            << 0 << 0;
+        // 64 * 600 letters: 599 opportunities, of which the 256th and the 512th start boxes.
+        QTest::newRow("very long run") << QString(64 * 600, QLatin1Char('x')) << 597 << 3;
+        // The 256th opportunity falls inside a link: the box starts after it.
+        QTest::newRow("link at the box's end") << QString(64 * 250, QLatin1Char('x'))
+                + QStringLiteral("<a href=\"http://e/\">") + QString(64 * 20, QLatin1Char('y'))
+                + QStringLiteral("</a>") + QString(64 * 20, QLatin1Char('z'))
+                                               << 249 + 19 + 18 << 2;
+    }
+
+    void withBreakOpportunities()
+    {
+        QFETCH(QString, escaped);
+        QFETCH(int, breaks);
+        QFETCH(int, boxes);
+        const QString result = Util::withBreakOpportunities(escaped);
+        const QLatin1String boxStart("<span style=\"display: inline-block; width: 100%\">");
+        QCOMPARE(result.count(QLatin1String("<wbr>")), breaks);
+        QCOMPARE(result.count(boxStart), boxes);
+        QString back = result;
+        back.remove(QLatin1String("<wbr>")).remove(boxStart);
+        for (int box = 0; box < boxes; ++box) {
+            const qsizetype end = back.indexOf(QLatin1String("</span>"));
+            QVERIFY(end >= 0);
+            back.remove(end, 7);
+        }
+        QCOMPARE(back, escaped);
+        // No box starts or ends inside the link.
+        const qsizetype linkStart = result.indexOf(QLatin1String("<a "));
+        if (linkStart >= 0) {
+            const QStringView link = QStringView(result).sliced(
+                linkStart, result.indexOf(QLatin1String("</a>")) - linkStart);
+            QVERIFY(!link.contains(QLatin1String("span")));
+        }
+        // Each run between two opportunities holds at most 64 characters.
+        if (escaped == QString(escaped.size(), QLatin1Char('x'))) {
+            static const QRegularExpression longRun(QStringLiteral("x{65}"));
+            QVERIFY(!result.contains(longRun));
+        }
     }
 
     void openUrlWithDesktopServices()

@@ -575,24 +575,64 @@ private Q_SLOTS:
             10000);
     }
 
-    // An HTML part shown as its text may be one unbroken run: the page gets a break
-    // opportunity every 64 characters, so the engine lays it out in a time that grows with
-    // its length; the text itself is what it was.
+    // A part may be one unbroken run: an HTML part shown as its text, a line of base64, or
+    // characters the page's font lacks (the replacement characters of a UTF-16 text with lone
+    // surrogates). The page gets a break opportunity every 64 characters, so the engine lays it
+    // out in a time that grows with its length; the text itself, and a link's target, are what
+    // they were.
+    void longRunsGetBreakOpportunities_data()
+    {
+        QTest::addColumn<QByteArray>("mail");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("breaks");
+        QTest::addColumn<QString>("link");
+        const QByteArray head("From: a@example.org\nSubject: run\n");
+        QTest::newRow("HTML as text") << head + "Content-Type: text/html\n\n<html><body><p>"
+                + QByteArray("&amp;x&lt;").repeated(1000)
+                + "</p><p>short words stay as they are</p></body></html>\n"
+                                      << QStringLiteral("&x<").repeated(1000) << 46 << QString();
+        const QByteArray utf16 = QByteArray("a\0\x00\xd8"
+                                            "b\0\x00\xdc",
+            8)
+                                     .repeated(500);
+        QTest::newRow("UTF-16 with lone surrogates") << head
+                + "Content-Type: text/plain; charset=utf-16le\n"
+                  "Content-Transfer-Encoding: base64\n\n"
+                + utf16.toBase64() + "\n" << QStringLiteral("a\ufffdb\ufffd").repeated(500)
+                                                     << 31 << QString();
+        QTest::newRow("quoted run")
+            << head + "\n> " + QByteArray(3000, 'x') + "\nshort words stay as they are\n"
+            << QString(3000, QLatin1Char('x')) << 46 << QString();
+        // Past 256 opportunities the run goes on in boxes a line wide; its text stays one.
+        QTest::newRow("very long run") << head + "\n" + QByteArray(64 * 600, 'x') + "\n"
+                                       << QString(64 * 600, QLatin1Char('x')) << 597 << QString();
+        const QByteArray url = "http://example.org/" + QByteArray(200, 'p');
+        QTest::newRow("link") << head + "\nsee " + url + " now\n"
+                              << QString::fromLatin1(url) << 3 << QString::fromLatin1(url);
+    }
+
     void longRunsGetBreakOpportunities()
     {
+        QFETCH(QByteArray, mail);
+        QFETCH(QString, text);
+        QFETCH(int, breaks);
+        QFETCH(QString, link);
         ShownViewer shown;
         VistrelSettings::setHtmlMail(false);
         shown.viewer.readConfig();
-        const QByteArray run = QByteArray("&amp;x&lt;").repeated(1000);
-        QVERIFY(shown.show(
-            parsed("From: a@example.org\nSubject: run\nContent-Type: text/html\n\n<html><body><p>"
-                + run + "</p><p>short words stay as they are</p></body></html>\n")));
-        const QString text = pageText(shown.view());
-        QVERIFY2(text.contains(QStringLiteral("&x<").repeated(1000)), qPrintable(text.left(300)));
-        QVERIFY(text.contains(QStringLiteral("short words stay as they are")));
+        QVERIFY(shown.show(parsed(mail)));
+        const QString shownText = pageText(shown.view());
+        QVERIFY2(shownText.contains(text), qPrintable(shownText.left(300)));
         QCOMPARE(runInPage<int>(
                      shown.view(), QStringLiteral("document.getElementsByTagName('wbr').length")),
-            46);
+            breaks);
+        if (!link.isEmpty()) {
+            QCOMPARE(runInPage<QString>(shown.view(),
+                         QStringLiteral("Array.from(document.links).map(function(a){return "
+                                        "a.href;}).filter(function(h){return "
+                                        "h.indexOf('example.org/') >= 0;}).join(' ')")),
+                link);
+        }
     }
 
     void ctrlWheelAsksForZoom_data()
