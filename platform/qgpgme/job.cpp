@@ -33,7 +33,15 @@ QThreadPool *workerPool()
     // from holding up the others.
     static QThreadPool *pool = [] {
         auto p = new QThreadPool;
+#if defined(__SANITIZE_ADDRESS__)
+        // Except under AddressSanitizer, whose allocator in this toolchain is not safe across
+        // fork(): the engine's child process sets an environment variable before it runs gpgsm,
+        // and waits for ever on an allocator lock that another thread of the pool held at the
+        // fork. One operation at a time keeps the pool's threads from holding it.
+        p->setMaxThreadCount(1);
+#else
         p->setMaxThreadCount(64);
+#endif
         p->setExpiryTimeout(30000);
         return p;
     }();
