@@ -49,6 +49,7 @@ std::pair<GpgME::DecryptionResult, GpgME::VerificationResult> DecryptVerifyJob::
     const QByteArray &cipherText, QByteArray &plainText)
 {
     plainText.clear();
+    const std::unique_lock gate = engineGate();
     if (const GpgME::Error err = checkCanExec(); err.code()) {
         return { GpgME::DecryptionResult(err), GpgME::VerificationResult(err) };
     }

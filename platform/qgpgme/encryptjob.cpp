@@ -39,6 +39,7 @@ GpgME::EncryptionResult EncryptJob::exec(const std::vector<GpgME::Key> &recipien
     const QByteArray &plainText, bool alwaysTrust, QByteArray &cipherText)
 {
     cipherText.clear();
+    const std::unique_lock gate = engineGate();
     GpgME::Error err = checkCanExec();
     if (!err.code()) {
         err = checkKeys(recipients, true, protocol());

@@ -69,6 +69,7 @@ GpgME::Error ExportJob::start(const QStringList &patterns)
 GpgME::Error ExportJob::exec(const QStringList &patterns, QByteArray &keyData)
 {
     keyData.clear();
+    const std::unique_lock gate = engineGate();
     if (const GpgME::Error err = checkCanExec(); err.code()) {
         return err;
     }

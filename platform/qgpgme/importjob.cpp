@@ -25,6 +25,7 @@ GpgME::Error ImportJob::start(const QByteArray &keyData)
 
 GpgME::ImportResult ImportJob::exec(const QByteArray &keyData)
 {
+    const std::unique_lock gate = engineGate();
     if (const GpgME::Error err = checkCanExec(); err.code()) {
         return GpgME::ImportResult(err);
     }

@@ -34,10 +34,7 @@ QThreadPool *workerPool()
     static QThreadPool *pool = [] {
         auto p = new QThreadPool;
 #if defined(__SANITIZE_ADDRESS__)
-        // Except under AddressSanitizer, whose allocator in this toolchain is not safe across
-        // fork(): the engine's child process sets an environment variable before it runs gpgsm,
-        // and waits for ever on an allocator lock that another thread of the pool held at the
-        // fork. One operation at a time keeps the pool's threads from holding it.
+        // Except where the engine gate lets one operation run at a time.
         p->setMaxThreadCount(1);
 #else
         p->setMaxThreadCount(64);
@@ -47,6 +44,16 @@ QThreadPool *workerPool()
     }();
     return pool;
 }
+}
+
+std::unique_lock<std::mutex> QGpgME::engineGate()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    static std::mutex gate;
+    return std::unique_lock(gate);
+#else
+    return {};
+#endif
 }
 
 void QGpgME::initializeGpgME()
@@ -240,10 +247,12 @@ GpgME::Error Job::startOperation(Operation operation)
     d->canceled = false;
     std::shared_ptr<JobShared> shared = d->shared;
     workerPool()->start([shared, operation = std::move(operation)]() {
+        std::unique_lock gate = engineGate();
         Delivery delivery = operation(*shared->context);
         GpgME::Error logError;
         QString log;
         JobPrivate::fetchAuditLog(*shared->context, logError, log);
+        gate = {};
         // Posting under the lock: the job cannot finish its destructor meanwhile, and once the
         // event is queued Qt drops it should the job die before it is delivered.
         std::lock_guard lock(shared->mutex);

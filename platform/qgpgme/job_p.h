@@ -44,6 +44,13 @@ public:
     QString auditLog;
 };
 
+// Held while an operation runs in the engine, on the pool or in exec(). Under AddressSanitizer,
+// whose allocator in this toolchain is not safe across fork(), it lets one operation run at a
+// time: the engine's child process sets an environment variable before it runs gpg or gpgsm, and
+// would wait for ever on an allocator lock that another operation's thread held at the fork.
+// Otherwise it holds nothing.
+std::unique_lock<std::mutex> engineGate();
+
 // Helpers for moving bytes and patterns in and out of GpgME.
 GpgME::Data dataFromBytes(const QByteArray &bytes);
 QByteArray bytesFromData(GpgME::Data &data);

@@ -86,6 +86,7 @@ GpgME::KeyListResult KeyListJob::exec(
     const QStringList &patterns, bool secretOnly, std::vector<GpgME::Key> &keys)
 {
     keys.clear();
+    const std::unique_lock gate = engineGate();
     if (const GpgME::Error err = checkCanExec(); err.code()) {
         return GpgME::KeyListResult(err);
     }

@@ -45,6 +45,7 @@ std::pair<GpgME::SigningResult, GpgME::EncryptionResult> SignEncryptJob::exec(
     const QByteArray &plainText, bool alwaysTrust, QByteArray &cipherText)
 {
     cipherText.clear();
+    const std::unique_lock gate = engineGate();
     GpgME::Error err = checkCanExec();
     if (!err.code()) {
         err = checkKeys(signers, false, protocol());

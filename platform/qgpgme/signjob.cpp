@@ -38,6 +38,7 @@ GpgME::SigningResult SignJob::exec(const std::vector<GpgME::Key> &signers,
     const QByteArray &plainText, GpgME::SignatureMode mode, QByteArray &signature)
 {
     signature.clear();
+    const std::unique_lock gate = engineGate();
     GpgME::Error err = checkCanExec();
     if (!err.code()) {
         err = checkKeys(signers, false, protocol());

@@ -35,6 +35,7 @@ GpgME::Error VerifyDetachedJob::start(const QByteArray &signature, const QByteAr
 GpgME::VerificationResult VerifyDetachedJob::exec(
     const QByteArray &signature, const QByteArray &signedData)
 {
+    const std::unique_lock gate = engineGate();
     if (const GpgME::Error err = checkCanExec(); err.code()) {
         return GpgME::VerificationResult(err);
     }

@@ -43,6 +43,7 @@ GpgME::Error VerifyOpaqueJob::start(const QByteArray &signedData)
 GpgME::VerificationResult VerifyOpaqueJob::exec(const QByteArray &signedData, QByteArray &plainText)
 {
     plainText.clear();
+    const std::unique_lock gate = engineGate();
     if (const GpgME::Error err = checkCanExec(); err.code()) {
         return GpgME::VerificationResult(err);
     }
