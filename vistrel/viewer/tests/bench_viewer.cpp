@@ -37,6 +37,7 @@
 #include <QWebEngineUrlSchemeHandler>
 
 #include <algorithm>
+#include <functional>
 
 namespace
 {
@@ -95,6 +96,20 @@ QByteArray bigHtmlMail()
         + paragraph.repeated(5000000 / paragraph.size()) + "</body></html>";
 }
 
+// How long a bare view of the viewer's size takes from `load` to the loaded page.
+qint64 timedLoad(QWebEngineView &view, const std::function<void()> &load)
+{
+    view.resize(1000, 800);
+    view.show();
+    QEventLoop loop;
+    QObject::connect(&view, &QWebEngineView::loadFinished, &loop, &QEventLoop::quit);
+    QElapsedTimer clock;
+    clock.start();
+    load();
+    loop.exec();
+    return clock.elapsed();
+}
+
 // The engine alone: the page the viewer showed, loaded from a file into a bare view.
 qint64 engineOnly(const QString &html)
 {
@@ -105,15 +120,7 @@ qint64 engineOnly(const QString &html)
     file.write(html.toUtf8());
     file.close();
     QWebEngineView view;
-    view.resize(1000, 800);
-    view.show();
-    QEventLoop loop;
-    QObject::connect(&view, &QWebEngineView::loadFinished, &loop, &QEventLoop::quit);
-    QElapsedTimer clock;
-    clock.start();
-    view.load(QUrl::fromLocalFile(path));
-    loop.exec();
-    return clock.elapsed();
+    return timedLoad(view, [&] { view.load(QUrl::fromLocalFile(path)); });
 }
 
 // The engine alone on the page as the viewer showed it, "cid:" links and all, with nothing of
@@ -159,16 +166,10 @@ qint64 engineWithBareRedirect(const QString &html)
         QWebEnginePage page(&profile);
         QWebEngineView view;
         view.setPage(&page);
-        view.resize(1000, 800);
-        view.show();
-        QEventLoop loop;
-        QObject::connect(&view, &QWebEngineView::loadFinished, &loop, &QEventLoop::quit);
-        QElapsedTimer clock;
-        clock.start();
-        view.setContent(html.toUtf8(), QStringLiteral("text/html;charset=UTF-8"),
-            QUrl(QStringLiteral("file:///")));
-        loop.exec();
-        elapsed = clock.elapsed();
+        elapsed = timedLoad(view, [&] {
+            view.setContent(html.toUtf8(), QStringLiteral("text/html;charset=UTF-8"),
+                QUrl(QStringLiteral("file:///")));
+        });
         view.setPage(nullptr);
     }
     return elapsed;
