@@ -459,13 +459,13 @@ Batch prepareBatch(QList<Source> sources, qint64 rowSize)
             }
             (void)StoreBackend::describeItem(item, &record, asRead ? source : QByteArray());
         }
-        if (!asRead && source.size() > ReparsedAbove) {
+        const bool reparse = !asRead && source.size() > ReparsedAbove;
+        source = QByteArray();
+        if (reparse) {
             message = std::make_shared<ZuvoMime::Message>();
-            source = QByteArray();
             message->setContent(record.rare.bytes());
             message->parse();
         }
-        source = QByteArray();
         batch.documents[size_t(i)] = IndexDocument(*message);
     });
     return batch;

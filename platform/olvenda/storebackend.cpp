@@ -595,18 +595,17 @@ Item StoreBackend::makeItem(const ItemRecord &record, const ItemFetchScope &scop
     } else if (scope.payloadParts().contains(QByteArray(MessagePart::Header))
         && record.payloadFormat == SearchIndex::messageFormat()) {
         QByteArray bytes;
+        StoreResult result;
         if (head) {
             bytes = *head;
         } else if (!record.rare.bytes().isEmpty()) {
             bytes = StoreDatabase::messageHead(record.rare.bytes());
         } else if (!mDb->head(record.id, &bytes)) {
-            failed(mDb->error(zuvoi18n("Cannot read the header of the message %1", record.id)));
-            d->attributes.loadSerialized(
-                record.attributes, scope.allAttributes(), scope.attributes());
-            d->markStored();
-            return item;
+            result = mDb->error(zuvoi18n("Cannot read the header of the message %1", record.id));
         }
-        if (headToParse) {
+        if (!result.ok()) {
+            failed(result);
+        } else if (headToParse) {
             *headToParse = bytes;
         } else if (const PayloadSerializer *serializer
             = PayloadSerializer::byName(record.payloadFormat)) {

@@ -3,6 +3,9 @@
 
 #include "item.h"
 
+#include <QHash>
+#include <QVarLengthArray>
+
 namespace Rostrel
 {
 namespace Core
@@ -70,6 +73,31 @@ inline bool isNestedAtLeast(const Item *item, int levels)
         }
     }
     return false;
+}
+
+// Whether an ancestor of the item (not the item itself) is one that `hit` names. `known` keeps,
+// for each item a walk passed, whether one of its ancestors is: a later walk stops where an
+// earlier one went, so many walks up one deep thread cost its depth once, not once each.
+template <typename Hit>
+bool hasAncestorWhere(const Item *item, QHash<const Item *, bool> &known, const Hit &hit)
+{
+    QVarLengthArray<const Item *, 64> path;
+    bool found = false;
+    for (const Item *up = item->parent(); up; up = up->parent()) {
+        if (hit(up)) {
+            found = true;
+            break;
+        }
+        if (const auto seen = known.constFind(up); seen != known.cend()) {
+            found = *seen;
+            break;
+        }
+        path.push_back(up);
+    }
+    for (const Item *up : path) {
+        known.insert(up, found);
+    }
+    return found;
 }
 }
 }

@@ -11,7 +11,6 @@
 #include <QDateTime>
 #include <QItemSelectionModel>
 #include <QScrollBar>
-#include <QVarLengthArray>
 
 #include <algorithm>
 #include <iterator>
@@ -445,23 +444,8 @@ void ModelPrivate::applyPendingFilter()
     // pending is remembered for each item met on the way up, so no path is walked twice.
     QHash<const Item *, bool> belowPending;
     const auto coveredByAncestor = [&](const Item *item) {
-        QVarLengthArray<const Item *, 64> path;
-        bool covered = false;
-        for (const Item *up = item->parent(); up; up = up->parent()) {
-            if (const auto known = belowPending.constFind(up); known != belowPending.cend()) {
-                covered = *known;
-                break;
-            }
-            if (pending.contains(const_cast<Item *>(up))) {
-                covered = true;
-                break;
-            }
-            path.push_back(up);
-        }
-        for (const Item *up : path) {
-            belowPending.insert(up, covered);
-        }
-        return covered;
+        return hasAncestorWhere(item, belowPending,
+            [&](const Item *up) { return pending.contains(const_cast<Item *>(up)); });
     };
     for (Item *item : pending) {
         if (!item->parent() || !item->isViewable() || coveredByAncestor(item)) {

@@ -7,7 +7,6 @@
 #include "storagemodelbase.h"
 
 #include <QHash>
-#include <QVarLengthArray>
 
 #include <algorithm>
 
@@ -484,23 +483,7 @@ MessageItem *ModelPrivate::guessParentBySubject(MessageItem *mi)
     // learns of the items it passes (below the message or not) is kept for the next one.
     QHash<const Item *, bool> below;
     const auto liesBelow = [mi, &below](const Item *candidate) {
-        QVarLengthArray<const Item *, 64> path;
-        bool found = false;
-        for (const Item *up = candidate->parent(); up; up = up->parent()) {
-            if (up == mi) {
-                found = true;
-                break;
-            }
-            if (const auto known = below.constFind(up); known != below.cend()) {
-                found = *known;
-                break;
-            }
-            path.push_back(up);
-        }
-        for (const Item *up : path) {
-            below.insert(up, found);
-        }
-        return found;
+        return hasAncestorWhere(candidate, below, [mi](const Item *up) { return up == mi; });
     };
     MessageItem *const *first = list->second.begin();
     MessageItem *const *end = std::partition_point(first, list->second.end(),

@@ -32,8 +32,8 @@ constexpr int maxShownQuoteLevel = 31;
 // word anywhere only in a time that grows faster than the word.
 QString lineHtml(const QString &line, int convertFlags)
 {
-    QString html = Strux::StruxTextToHtml::convertToHtml(line, convertFlags, 4096, 512);
-    return html.size() > 64 ? Util::withBreakOpportunities(html) : html;
+    return Util::withBreakOpportunities(
+        Strux::StruxTextToHtml::convertToHtml(line, convertFlags, 4096, 512));
 }
 
 char latin1At(const QString &text, int pos)

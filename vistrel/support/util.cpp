@@ -442,6 +442,10 @@ bool opensElement(QStringView tag)
 QString Util::withBreakOpportunities(const QString &escaped)
 {
     constexpr int longestRun = 64;
+    if (escaped.size() <= longestRun) {
+        // No run in it is long enough.
+        return escaped;
+    }
     // A paragraph of very many break opportunities is laid out in a time that grows faster than
     // its length as well: past this many, the text goes on in a box of its own, a full line
     // wide, which starts a new line as the break would have.
